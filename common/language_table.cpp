@@ -1,0 +1,70 @@
+#include "language_table.h"
+
+#include "field_reader.h"
+#include "file_bytes.h"
+
+namespace orbelin {
+
+namespace {
+
+bool IsPlainFileName(std::string_view name) {
+    return name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+std::string InstallRoot(std::string_view programDir) {
+    return std::string(programDir.substr(0, programDir.size() >= 4 ? programDir.size() - 4 : 0));
+}
+
+bool ReadFirstField(const std::string& path, std::string& field, LoadFailure& failure) {
+    std::string bytes;
+    if (!ReadFileText(path, bytes, failure.Reason)) {
+        failure.Path = path;
+        return false;
+    }
+    FieldReader reader(std::move(bytes));
+    if (!reader.Next(field)) {
+        failure.Path = path;
+        failure.Reason = "the file holds no field";
+        return false;
+    }
+    return true;
+}
+
+bool LanguageTable::Load(std::string_view installRoot, LoadFailure& failure) {
+    const std::string root(installRoot);
+    if (!ReadFirstField(root + "/language.ini", LanguageName, failure)) return false;
+
+    const std::string path = root + "/" + LanguageName + ".lng";
+    if (!IsPlainFileName(LanguageName)) {
+        failure.Path = path;
+        failure.Reason = "the language name is not a plain file name";
+        return false;
+    }
+    std::string bytes;
+    if (!ReadFileText(path, bytes, failure.Reason)) {
+        failure.Path = path;
+        return false;
+    }
+    FieldReader reader(std::move(bytes));
+    std::string number;
+    for (int k = 1; k <= kEntries; ++k) {
+        if (!reader.Next(number) || !reader.Next(LanguageLines[k])) {
+            failure.Path = path;
+            failure.Reason = "the language file ends before record " + std::to_string(k) + " of " +
+                             std::to_string(kEntries);
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& LanguageTable::Entry(int k) const {
+    return k >= 0 && k <= kEntries ? LanguageLines[k] : kEmpty;
+}
+
+}  // namespace orbelin

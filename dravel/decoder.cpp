@@ -1,0 +1,109 @@
+#include "decoder.h"
+
+#include <utility>
+
+#include "hex.h"
+
+namespace dravel {
+
+void WriteOffsetText(std::uint32_t offset, char* out) {
+    for (int i = 0; i < 8; ++i) {
+        const char digit = kHexDigits[(offset >> (28 - 4 * i)) & 15];
+        out[i < 4 ? i : i + 1] = digit;
+    }
+    out[4] = ':';
+}
+
+std::string OffsetText(std::uint32_t offset) {
+    std::string text(9, ' ');
+    WriteOffsetText(offset, text.data());
+    return text;
+}
+
+Decoder::Decoder() {
+    // Row texts are rebuilt per instruction; keep their buffers.
+    mState.BytesText.reserve(64);
+    mState.MnemonicText.reserve(32);
+    mState.OperandText.reserve(96);
+    mState.HexScratch.reserve(16);
+    mState.SavedOperandText.reserve(96);
+}
+
+void Decoder::SetFileData(std::vector<std::uint8_t> bytes) {
+    mState.FileLength = static_cast<std::uint32_t>(bytes.size());
+    mState.FileData = std::move(bytes);
+}
+
+void Decoder::FillRegisterTables() {
+    mState.Reg32Names = kReg32Names;
+    mState.Reg16Names = kReg16Names;
+    mState.Reg8Names = kReg8Names;
+    mState.SegRegNames = kSegRegNames;
+    mState.MmxRegNames = kMmxRegNames;
+    mState.CtrlRegNames = kCtrlRegNames;
+    mState.DebugRegNames = kDebugRegNames;
+}
+
+void Decoder::DecodeOpcode() {
+    switch (HexDigitValue(mState.BytesText[0])) {
+        case 0x0: DecodeRow0(); break;
+        case 0x1: DecodeRow1(); break;
+        case 0x2: DecodeRow2(); break;
+        case 0x3: DecodeRow3(); break;
+        case 0x4: DecodeRow4(); break;
+        case 0x5: DecodeRow5(); break;
+        case 0x6: DecodeRow6(); break;
+        case 0x7: DecodeRow7(); break;
+        case 0x8: DecodeRow8(); break;
+        case 0x9: DecodeRow9(); break;
+        case 0xA: DecodeRowA(); break;
+        case 0xB: DecodeRowB(); break;
+        case 0xC: DecodeRowC(); break;
+        case 0xD: DecodeRowD(); break;
+        case 0xE: DecodeRowE(); break;
+        default: DecodeRowF(); break;
+    }
+}
+
+template <bool kPaged>
+void Decoder::RunListing(std::int64_t start, RowSink& sink) {
+    DecoderState& s = mState;
+    s.FetchCount = 0;
+    s.CurrentPos = start;
+    s.RowCount = 0;
+    for (;;) {
+        // The byte window: nothing starts once the previous instruction began 1000 bytes in.
+        if (kPaged && s.CurrentPos >= start + 1000) break;
+        s.CurrentPos += 1 + s.FetchCount;
+        s.FetchCount = 0;
+        s.MnemonicText.clear();
+        if (s.CurrentPos > static_cast<std::int64_t>(s.FileLength)) return;
+        s.BytesText.clear();
+        AppendHexByte(s.BytesText, ByteAt(s.CurrentPos));
+        DecodeOpcode();
+        if (s.OperandText.size() == 1 && s.OperandText[0] == '!') return;
+        if (s.MnemonicText.empty()) continue;
+        ++s.RowCount;
+        sink.AddRow(s);
+        // The grid holds RowCount + 1 rows, the header included.
+        if (kPaged && s.RowCount + 1 >= s.VisibleRows + 1) break;
+    }
+    s.NextPageStart = static_cast<std::uint32_t>(s.CurrentPos + s.FetchCount);
+}
+
+void Decoder::ListPage(std::int64_t start, RowSink& sink) { RunListing<true>(start, sink); }
+
+void Decoder::ListAll(std::int64_t start, RowSink& sink) { RunListing<false>(start, sink); }
+
+void Decoder::NextPage(RowSink& sink) {
+    mState.PageStart = mState.NextPageStart;
+    ListPage(mState.PageStart, sink);
+}
+
+void Decoder::FirstPage(RowSink& sink) {
+    mState.NextPageStart = 0;
+    mState.PageStart = 0;
+    ListPage(mState.PageStart, sink);
+}
+
+}  // namespace dravel

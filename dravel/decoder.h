@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "decoder_state.h"
+
+namespace dravel {
+
+// Receives each listed row; the row's texts are in the state, its offset is
+// CurrentPos - 1.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void AddRow(const DecoderState& state) = 0;
+};
+
+// Eight upper-case hex digits with ':' after the fourth: "0000:1A2F".
+std::string OffsetText(std::uint32_t offset);
+// Writes the 9 characters of OffsetText into out.
+void WriteOffsetText(std::uint32_t offset, char* out);
+
+// The disassembler: owns the one DecoderState; every procedure of the listing
+// is a member working on it.
+class Decoder {
+public:
+    Decoder();
+
+    DecoderState& State() { return mState; }
+    const DecoderState& State() const { return mState; }
+
+    // Takes the file's bytes; resets nothing else.
+    void SetFileData(std::vector<std::uint8_t> bytes);
+
+    // Byte at 1-based position pos; 0 outside the data, whatever the distance.
+    std::uint8_t ByteAt(std::int64_t pos) const {
+        const auto index = static_cast<std::uint64_t>(pos - 1);
+        return index < mState.FileData.size() ? mState.FileData[index] : 0;
+    }
+
+    void FillRegisterTables();
+
+    // Listing driver.
+    void ListPage(std::int64_t start, RowSink& sink);
+    // ListPage's steps with neither the row limit nor the 1000-byte window.
+    void ListAll(std::int64_t start, RowSink& sink);
+    void NextPage(RowSink& sink);
+    void FirstPage(RowSink& sink);
+
+    // Byte fetch and operand-text helpers.
+    void FetchBytes(std::int16_t high, std::int16_t low);
+    void ShortBranchTarget(std::int16_t& count);
+    void NearBranchTarget();
+    void DwordToPword();
+    void QwordToDword();
+    void SwapOperands();
+    void CutAtComma();
+
+    // Displacements, SIB and ModRM operands.
+    void InsertDisp8(std::int16_t count);
+    void InsertDisp32();
+    void DecodeSib(std::string_view sizeKeyword);
+    void DecodeModRm8();
+    void DecodeModRm16();
+    void DecodeModRmMmx();
+    void DecodeModRm32();
+    void DecodeModRm16R32();
+    void DecodeModRmSreg();
+
+    // Row decoders, one per high hex digit of the opcode byte.
+    void DecodeRow0();
+    void DecodeRow1();
+    void DecodeRow2();
+    void DecodeRow3();
+    void DecodeRow4();
+    void DecodeRow5();
+    void DecodeRow6();
+    void DecodeRow7();
+    void DecodeRow8();
+    void DecodeRow9();
+    void DecodeRowA();
+    void DecodeRowB();
+    void DecodeRowC();
+    void DecodeRowD();
+    void DecodeRowE();
+    void DecodeRowF();
+    void DecodeTwoByte();
+
+    // x87 register forms (opcode D8..DF with mod 11).
+    void X87RegFormD8();
+    void X87RegFormD9();
+    void X87RegFormDA();
+    void X87RegFormDB();
+    void X87RegFormDC();
+    void X87RegFormDD();
+    void X87RegFormDE();
+    void X87RegFormDF();
+
+private:
+    template <bool kPaged>
+    void RunListing(std::int64_t start, RowSink& sink);
+    void DecodeOpcode();
+
+    DecoderState mState;
+};
+
+}  // namespace dravel

@@ -1,0 +1,7 @@
+#include "decoder.h"
+
+namespace dravel {
+
+void Decoder::DecodeRow8() {}
+
+}  // namespace dravel

@@ -1,0 +1,11 @@
+#include "decoder.h"
+
+namespace dravel {
+
+void Decoder::DecodeRow9() {}
+
+void Decoder::DecodeRowA() {}
+
+void Decoder::DecodeRowB() {}
+
+}  // namespace dravel

@@ -1,0 +1,7 @@
+#include "decoder.h"
+
+namespace dravel {
+
+void Decoder::DecodeRowD() {}
+
+}  // namespace dravel

@@ -1,0 +1,9 @@
+#include "decoder.h"
+
+namespace dravel {
+
+void Decoder::DecodeRowE() {}
+
+void Decoder::DecodeRowF() {}
+
+}  // namespace dravel

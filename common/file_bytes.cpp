@@ -12,7 +12,7 @@ namespace orbelin {
 namespace {
 
 template <typename Buffer>
-bool ReadInto(const std::string& path, Buffer& out, std::string& reason) {
+bool ReadInto(const std::string& path, Buffer& out, std::string& reason, std::uint64_t maxSize) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);
@@ -26,6 +26,11 @@ bool ReadInto(const std::string& path, Buffer& out, std::string& reason) {
     }
     if (S_ISDIR(info.st_mode)) {
         reason = std::strerror(EISDIR);
+        ::close(fd);
+        return false;
+    }
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        reason = kFileTooLarge;
         ::close(fd);
         return false;
     }
@@ -48,6 +53,12 @@ bool ReadInto(const std::string& path, Buffer& out, std::string& reason) {
         if (got == 0) break;
         if (!inPlace) out.insert(out.end(), chunk, chunk + got);
         used += static_cast<std::size_t>(got);
+        if (used > maxSize) {
+            reason = kFileTooLarge;
+            ::close(fd);
+            out.clear();
+            return false;
+        }
     }
     ::close(fd);
     out.resize(used);
@@ -56,12 +67,13 @@ bool ReadInto(const std::string& path, Buffer& out, std::string& reason) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string& reason) {
-    return ReadInto(path, out, reason);
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string& reason,
+                   std::uint64_t maxSize) {
+    return ReadInto(path, out, reason, maxSize);
 }
 
 bool ReadFileText(const std::string& path, std::string& out, std::string& reason) {
-    return ReadInto(path, out, reason);
+    return ReadInto(path, out, reason, UINT64_MAX);
 }
 
 }  // namespace orbelin

@@ -1,0 +1,52 @@
+#include "listing_model.h"
+
+int ListingModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(mRows.size());
+}
+
+int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+
+QString ListingModel::Text(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const Row& r = mRows[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 0: return r.Offset;
+        case 1: return r.Bytes;
+        case 2: return r.Mnemonic;
+        case 3: return r.Operands;
+        default: return {};
+    }
+}
+
+QVariant ListingModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return Text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    return {};
+}
+
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return mHeaders.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    }
+    return {};
+}
+
+void ListingModel::AddRow(const dravel::DecoderState& state) {
+    const auto offset = static_cast<std::uint32_t>(state.CurrentPos - 1);
+    mRows.push_back({QString::fromLatin1(dravel::OffsetText(offset)), QString::fromLatin1(state.BytesText),
+                     QString::fromLatin1(state.MnemonicText), QString::fromLatin1(state.OperandText)});
+}
+
+void ListingModel::BeginPage() {
+    beginResetModel();
+    mRows.clear();
+}
+
+void ListingModel::EndPage() { endResetModel(); }
+
+void ListingModel::SetHeaders(const QStringList& headers) {
+    mHeaders = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, 3);
+}

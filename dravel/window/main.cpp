@@ -1,0 +1,22 @@
+#include <QApplication>
+
+#include "fonts.h"
+#include "main_form.h"
+#include "single_instance.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    orbelin::SingleInstance instance("dravel");
+    if (!instance.Acquired()) return 0;
+    orbelin::InstallFontFallbacks();
+
+    MainForm form(QCoreApplication::applicationDirPath());
+    QObject::connect(&form, &MainForm::Ended, &app, [&](int code) {
+        form.hide();
+        QCoreApplication::exit(code);
+    });
+    form.show();
+    // Without a window manager nothing activates a shown window.
+    form.activateWindow();
+    return app.exec();
+}

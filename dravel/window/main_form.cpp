@@ -1,0 +1,186 @@
+#include "main_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <array>
+#include <cmath>
+
+#include "listing_grid.h"
+#include "listing_model.h"
+#include "message_box.h"
+#include "startup.h"
+
+namespace {
+
+constexpr std::array<double, 4> kColumnShares = {0.15, 0.24, 0.18, 0.39};
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainForm::MainForm(const QString& programDir, QWidget* parent)
+    : QWidget(parent), mProgramDir(programDir), mGrid(new ListingGrid(this)), mModel(new ListingModel(this)),
+      mCommand1(new QPushButton(this)) {
+    setObjectName("MainForm");
+    QFont formFont("Courier New");
+    formFont.setPointSizeF(9);
+    setFont(formFont);
+
+    mGrid->setObjectName("GR");
+    QFont gridFont("Courier New");
+    gridFont.setPointSizeF(9.75);
+    gridFont.setStyleHint(QFont::TypeWriter);
+    mGrid->setFont(gridFont);
+    mGrid->setModel(mModel);
+    const int rowHeight = QFontMetrics(gridFont).height() + 4;
+    mGrid->verticalHeader()->setMinimumSectionSize(1);
+    mGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    mGrid->horizontalHeader()->setFixedHeight(rowHeight);
+    mGrid->move(0, 0);
+    connect(mGrid, &ListingGrid::CharTyped, this, &MainForm::OnCharTyped);
+
+    mCommand1->setObjectName("Command1");
+    QFont buttonFont("Tahoma");
+    buttonFont.setPointSizeF(9);
+    mCommand1->setFont(buttonFont);
+    // The grid keeps the focus so that its keys always work.
+    mCommand1->setFocusPolicy(Qt::NoFocus);
+    connect(mCommand1, &QPushButton::clicked, this, [this] { emit Ended(0); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
+
+    setWindowTitle("Parsing elements...");
+    resize(TwipsX(9600), TwipsY(7200));
+}
+
+MainForm::~MainForm() = default;
+
+int MainForm::TwipsX(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0)); }
+
+int MainForm::TwipsY(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0)); }
+
+bool MainForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !mActivating && !mEnded) {
+        const bool handled = QWidget::event(event);
+        Activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void MainForm::Activate() {
+    mActivating = true;
+    orbelin::LoadFailure failure;
+    const dravel::StartupStep failed = dravel::LoadHandOff(mProgramDir.toStdString(), mLanguage, mDecoder, failure);
+    if (failed != dravel::StartupStep::Done) {
+        FailStartup(failure, failed != dravel::StartupStep::LanguageTable);
+        mActivating = false;
+        return;
+    }
+    mCommand1->setText(Utf8(mLanguage.Entry(13)));
+    Maximise();
+    dravel::DecoderState& state = mDecoder.State();
+    state.PageStart = 0;
+    SetupGrid();
+    if (!state.ListingShown) {
+        mModel->BeginPage();
+        mDecoder.ListPage(state.PageStart, *mModel);
+        mModel->EndPage();
+        state.ListingShown = true;
+        setWindowTitle(Utf8(mLanguage.Entry(160)) + " - [" + Utf8(state.InputPath) + "]");
+        mModel->SetHeaders({Utf8(mLanguage.Entry(164)), Utf8(mLanguage.Entry(165)), Utf8(mLanguage.Entry(166)),
+                            Utf8(mLanguage.Entry(167))});
+    }
+    mGrid->setFocus();
+    mActivating = false;
+}
+
+void MainForm::FailStartup(const orbelin::LoadFailure& failure, bool languageLoaded) {
+    mEnded = true;
+    QString text = languageLoaded ? Utf8(mLanguage.Entry(163)) : QString();
+    QString caption = languageLoaded ? Utf8(mLanguage.Entry(169)) : QString();
+    if (text.isEmpty()) text = "A file needed at start-up could not be read.";
+    if (caption.isEmpty()) caption = "Dravel";
+    text += "\n\n" + Utf8(failure.Path) + "\n" + Utf8(failure.Reason);
+    orbelin::ShowMessage(this, QMessageBox::Critical, caption, text);
+    emit Ended(1);
+}
+
+void MainForm::SetColumnWidths() {
+    const int width = mGrid->width();
+    for (int column = 0; column < 4; ++column) {
+        mGrid->setColumnWidth(column, static_cast<int>(std::lround(width * kColumnShares[column])));
+    }
+}
+
+void MainForm::SetupGrid() {
+    SetColumnWidths();
+    // Alignment is the model's (top left); the row count follows the model.
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool fixedSize = isMaximized() || isMinimized() || isFullScreen();
+    if (!fixedSize && (width() <= TwipsX(3000) || height() <= TwipsY(2000))) {
+        resize(width() <= TwipsX(3000) ? TwipsX(3000) : width(), height() <= TwipsY(2000) ? TwipsY(2000) : height());
+    }
+    Relayout(size());
+}
+
+void MainForm::Relayout(QSize windowSize) {
+    mGrid->resize(std::max(0, windowSize.width() - TwipsX(120)), std::max(0, windowSize.height() - TwipsY(1000)));
+    mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(240),
+                    mGrid->y() + mGrid->height() + TwipsY(60));
+    SetColumnWidths();
+    const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
+    mDecoder.State().VisibleRows = static_cast<std::int16_t>(mGrid->height() / rowHeight - 1);
+}
+
+void MainForm::Maximise() {
+    showMaximized();
+    // A window manager maximises later; lay out for the size it will give
+    // now, so that the first page fills the window.
+    if (QScreen* shown = screen(); shown != nullptr && size() != shown->availableGeometry().size()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        const QSize target = shown->availableGeometry().size().shrunkBy(frame);
+        if (target.isValid()) Relayout(target);
+    }
+}
+
+void MainForm::ShowPage(bool first) {
+    // Built out of sight and drawn once.
+    mGrid->setUpdatesEnabled(false);
+    mModel->BeginPage();
+    if (first) {
+        mDecoder.FirstPage(*mModel);
+    } else {
+        mDecoder.NextPage(*mModel);
+    }
+    mModel->EndPage();
+    mGrid->setUpdatesEnabled(true);
+    mGrid->setFocus();
+}
+
+void MainForm::NextPage() { ShowPage(false); }
+
+void MainForm::FirstPage() { ShowPage(true); }
+
+void MainForm::OnCharTyped(QChar character) {
+    switch (character.unicode()) {
+        case 'a':
+        case 'A': NextPage(); break;
+        case 'q':
+        case 'Q': FirstPage(); break;
+        case 27: mCommand1->click(); break;
+        default: break;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "decoder.h"
+#include "language_table.h"
+
+class ListingGrid;
+class ListingModel;
+class QPushButton;
+
+// Dravel's only window: the listing grid GR and the button Command1.
+class MainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // programDir: the folder that holds the program, input.txt beside it.
+    explicit MainForm(const QString& programDir, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    dravel::Decoder& Decoder() { return mDecoder; }
+
+    void NextPage();
+    void FirstPage();
+
+signals:
+    // The program is to end with this exit code.
+    void Ended(int exitCode);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Activate();
+    void SetupGrid();
+    void SetColumnWidths();
+    void Relayout(QSize windowSize);
+    void Maximise();
+    void ShowPage(bool first);
+    void OnCharTyped(QChar character);
+    void FailStartup(const orbelin::LoadFailure& failure, bool languageLoaded);
+    int TwipsX(int twips) const;
+    int TwipsY(int twips) const;
+
+    QString mProgramDir;
+    dravel::Decoder mDecoder;
+    orbelin::LanguageTable mLanguage;
+    ListingGrid* mGrid;
+    ListingModel* mModel;
+    QPushButton* mCommand1;
+    bool mActivating = false;
+    bool mEnded = false;
+};

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs one program through the host stand-in:
+#   ./run.sh                       Dravel on the bundled sample of 32-bit code
+#   ./run.sh dravel FILE           Dravel on another file
+#   ./run.sh compare FILE1 FILE2 [FILE...]   Compare (no files: the bundled pair)
+#   ./run.sh faq                   Faq
+# Without a display the program runs under Xvfb: a screenshot is saved, and
+# for Dravel the first page is printed as text.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+orbelin_install_packages
+orbelin_build
+
+program=${1:-dravel}
+[ $# -gt 0 ] && shift
+case "$program" in
+    dravel) [ $# -gt 0 ] || set -- samples/sample.bin ;;
+    compare) [ $# -gt 0 ] || set -- samples/compare/base.bin samples/compare/other.bin ;;
+    faq) ;;
+    *) echo "usage: ./run.sh [dravel FILE | compare FILE1 FILE2 ... | faq]" >&2; exit 2 ;;
+esac
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec tools/host/orbelin-host "$program" "$@"
+fi
+
+echo "No display: running $program under Xvfb."
+export ORBELIN_SHOT="$PWD/build/screenshots/$program.png"
+mkdir -p "$(dirname "$ORBELIN_SHOT")"
+tests/desktop/with_desktop.sh --timeout 120 tools/show_headless.sh "$program" "$@"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the build, the programs and the tests need (only what is
+# missing), then configures and builds build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev pkg-config python3
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 fonts-wine poppler-utils
+  xvfb xauth xdotool x11-utils imagemagick openbox
+  dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  nasm binutils libzydis-dev libcapstone-dev libc6-i386"
+
+orbelin_install_packages() {
+    local missing
+    missing=$(for p in $ORBELIN_PACKAGES; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
+    [ -z "$missing" ] && return 0
+    echo "Installing: $(echo $missing)"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -q
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o DPkg::Lock::Timeout=300 \
+        --no-install-recommends $missing
+}
+
+orbelin_build() {
+    cmake -S "$ORBELIN_ROOT" -B "$ORBELIN_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)"
+}
+
+ORBELIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export ORBELIN_ROOT
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ORBELIN_ROOT/build/xdg-runtime}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true

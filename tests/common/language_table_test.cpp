@@ -1,0 +1,110 @@
+#include "language_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LanguageTableTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/langtestXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mTop = pattern;
+        mRoot = mTop / "host";
+        fs::create_directories(mRoot / "DRV");
+    }
+    void TearDown() override { fs::remove_all(mTop); }
+
+    void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Records numbered from first, count of them, text "T<k-th record>".
+    static std::string Records(int count, int firstNumber = 1, int step = 1) {
+        std::string text;
+        for (int k = 1; k <= count; ++k) {
+            text += std::to_string(firstNumber + (k - 1) * step) + ",\"T" + std::to_string(k) + "\"\r\n";
+        }
+        return text;
+    }
+
+    bool Load() { return mTable.Load(orbelin::InstallRoot((mRoot / "DRV").string()), mFailure); }
+
+    fs::path mTop, mRoot;
+    orbelin::LanguageTable mTable;
+    orbelin::LoadFailure mFailure;
+};
+
+TEST_F(LanguageTableTest, InstallRootDropsTheProgramFolder) {
+    EXPECT_EQ(orbelin::InstallRoot("/opt/host/DRV"), "/opt/host");
+    EXPECT_EQ(orbelin::InstallRoot("/opt/host/DRAVEL"), "/opt/host/DR");
+}
+
+TEST_F(LanguageTableTest, KthRecordFillsEntryKWhateverItsNumber) {
+    Write(mRoot / "language.ini", "English,Greek\r\n");
+    Write(mRoot / "English.lng", Records(1000, 5000, -3));
+    ASSERT_TRUE(Load()) << mFailure.Reason;
+    EXPECT_EQ(mTable.LanguageName, "English");
+    EXPECT_EQ(mTable.Entry(1), "T1");
+    EXPECT_EQ(mTable.Entry(13), "T13");
+    EXPECT_EQ(mTable.Entry(1000), "T1000");
+    EXPECT_EQ(mTable.Entry(0), "");
+    EXPECT_EQ(mTable.Entry(1001), "");
+}
+
+TEST_F(LanguageTableTest, RecordsAfterTheThousandthAreIgnored) {
+    Write(mRoot / "language.ini", "\"English\"");
+    Write(mRoot / "English.lng", Records(1000) + "1001,\"extra\"\r\n");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(mTable.Entry(1000), "T1000");
+}
+
+TEST_F(LanguageTableTest, UnquotedCommaShiftsLaterEntries) {
+    Write(mRoot / "language.ini", "English");
+    Write(mRoot / "English.lng", "1,\"a, b\"\r\n2,c, d\r\n" + Records(998, 3));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(mTable.Entry(1), "a, b");
+    EXPECT_EQ(mTable.Entry(2), "c");
+    // " d" became the number field of record 3, and its number the text.
+    EXPECT_EQ(mTable.Entry(3), "3");
+}
+
+TEST_F(LanguageTableTest, TooFewRecordsIsAFailedLoadKeepingWhatWasRead) {
+    Write(mRoot / "language.ini", "English");
+    Write(mRoot / "English.lng", Records(999));
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(mFailure.Path, (mRoot / "English.lng").string());
+    EXPECT_NE(mFailure.Reason.find("1000"), std::string::npos) << mFailure.Reason;
+    EXPECT_EQ(mTable.Entry(999), "T999");
+}
+
+TEST_F(LanguageTableTest, MissingFilesFailWithTheirPath) {
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(mFailure.Path, (mRoot / "language.ini").string());
+    EXPECT_FALSE(mFailure.Reason.empty());
+
+    Write(mRoot / "language.ini", "Klingon");
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(mFailure.Path, (mRoot / "Klingon.lng").string());
+}
+
+TEST_F(LanguageTableTest, LanguageNameMustBeAPlainFileName) {
+    // A complete language file outside the install folder must not be reached.
+    Write(mTop / "outside.lng", Records(1000));
+    fs::create_directories(mRoot / "sub");
+    Write(mRoot / "sub" / "x.lng", Records(1000));
+    for (const char* name : {"../outside", "sub/x", "sub\\x", ".", ".."}) {
+        Write(mRoot / "language.ini", std::string("\"") + name + "\"");
+        EXPECT_FALSE(Load()) << name;
+        EXPECT_EQ(mTable.Entry(1), "") << name;
+    }
+}
+
+}  // namespace

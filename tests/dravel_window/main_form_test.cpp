@@ -1,0 +1,234 @@
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTableView>
+
+#include <vector>
+
+#include "listing_model.h"
+#include "main_form.h"
+#include "message_box.h"
+
+namespace {
+
+struct ShownMessage {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void captionsAndHeaders();
+    void pagingKeys();
+    void lastPageRepeatsAndQGoesBack();
+    void pageOfAtMostOneRowWhenNoRowFits();
+    void otherKeysDoNothing();
+    void escapeEnds();
+    void laterActivationReloadsWithoutListing();
+    void missingInputFails();
+    void missingLanguageFailsInEnglish();
+    void emptyFileListsNothing();
+
+private:
+    // An install folder as the host lays it out, with input.txt naming target.
+    void Install(const QByteArray& target);
+    void Start();
+    QString Cell(int row, int column) const;
+    int Rows() const;
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    QString mTarget;
+    std::unique_ptr<MainForm> mForm;
+    std::vector<ShownMessage> mMessages;
+};
+
+void MainFormTest::init() {
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
+    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
+    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mMessages.clear();
+    orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption,
+                                         const QString& text) { mMessages.push_back({icon, caption, text}); });
+}
+
+void MainFormTest::cleanup() {
+    mForm.reset();
+    orbelin::SetMessageBoxHandler({});
+}
+
+void MainFormTest::Install(const QByteArray& target) {
+    mTarget = mDir->filePath("target.bin");
+    WriteFile(mTarget, target);
+    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + mTarget.toUtf8() + "\",ignored\r\n");
+}
+
+void MainFormTest::Start() {
+    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    QCOMPARE(mForm->windowTitle(), QString("Parsing elements..."));
+    mForm->show();
+    mForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+}
+
+QString MainFormTest::Cell(int row, int column) const {
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    return grid->model()->index(row, column).data().toString();
+}
+
+int MainFormTest::Rows() const { return mForm->findChild<QTableView*>("GR")->model()->rowCount(); }
+
+void MainFormTest::captionsAndHeaders() {
+    Install(QByteArray(10, '\x90'));
+    Start();
+    QCOMPARE(mForm->windowTitle(), "Dravel disassembler - [" + mTarget + "]");
+    QVERIFY(mForm->isMaximized());
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QStringList headers;
+    for (int c = 0; c < 4; ++c) headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, QStringList({"Offset", "Bytes", "Mnemonic", "Operands"}));
+    QCOMPARE(mForm->findChild<QPushButton*>("Command1")->text(), QString("E&xit"));
+    QCOMPARE(Rows(), 10);
+    QCOMPARE(Cell(9, 0), QString("0000:0009"));
+    QCOMPARE(Cell(9, 1), QString("90"));
+    QCOMPARE(Cell(9, 2), QString("nop"));
+    QVERIFY(grid->hasFocus());
+}
+
+void MainFormTest::pagingKeys() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    const int visible = mForm->Decoder().State().VisibleRows;
+    QVERIFY(visible > 3);
+    QCOMPARE(Rows(), visible);
+    QCOMPARE(mForm->Decoder().State().NextPageStart, std::uint32_t(visible));
+
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QTest::keyClick(grid, Qt::Key_A);
+    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QTest::keyClick(grid, Qt::Key_A, Qt::ShiftModifier);
+    QCOMPARE(Cell(0, 0), dravel::OffsetText(2 * visible).c_str());
+    QCOMPARE(Rows(), visible);
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ShiftModifier);
+    QCOMPARE(Cell(0, 0), QString("0000:0000"));
+    QCOMPARE(mForm->Decoder().State().PageStart, 0);
+}
+
+void MainFormTest::lastPageRepeatsAndQGoesBack() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    const int visible = mForm->Decoder().State().VisibleRows;
+    // The next activation reloads a file whose second page holds three rows.
+    WriteFile(mTarget, QByteArray(visible + 3, '\x90'));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(mForm.get(), &activate);
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QTest::keyClick(grid, 'q');
+    QCOMPARE(Rows(), visible);
+    QTest::keyClick(grid, 'a');
+    QCOMPARE(Rows(), 3);
+    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QTest::keyClick(grid, 'a');
+    QCOMPARE(Rows(), 3);
+    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QTest::keyClick(grid, 'q');
+    QCOMPARE(Rows(), visible);
+    QCOMPARE(Cell(0, 0), QString("0000:0000"));
+}
+
+void MainFormTest::pageOfAtMostOneRowWhenNoRowFits() {
+    Install(QByteArray(50, '\x90'));
+    Start();
+    mForm->Decoder().State().VisibleRows = 0;
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'q');
+    QCOMPARE(Rows(), 1);
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'a');
+    QCOMPARE(Rows(), 1);
+    QCOMPARE(Cell(0, 0), QString("0000:0001"));
+}
+
+void MainFormTest::otherKeysDoNothing() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    const QString first = Cell(0, 0);
+    QTest::keyClicks(grid, "xz7 ");
+    QCOMPARE(Cell(0, 0), first);
+    QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void MainFormTest::escapeEnds() {
+    Install(QByteArray(10, '\x90'));
+    Start();
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_Escape);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.at(0).at(0).toInt(), 0);
+}
+
+void MainFormTest::laterActivationReloadsWithoutListing() {
+    Install(QByteArray(10, '\x90'));
+    Start();
+    WriteFile(mTarget, QByteArray(20, '\x90'));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(mForm.get(), &activate);
+    QCOMPARE(Rows(), 10);  // the page shown stays
+    QCOMPARE(mForm->Decoder().State().FileLength, 20u);
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'q');
+    QCOMPARE(Rows(), 20);
+}
+
+void MainFormTest::missingInputFails() {
+    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    mForm->show();
+    mForm->activateWindow();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended.at(0).at(0).toInt(), 1);
+    QCOMPARE(mMessages.size(), std::size_t(1));
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    QCOMPARE(mMessages[0].Caption, QString("Dravel - start-up error"));
+    QVERIFY(mMessages[0].Text.startsWith("A file needed at start-up could not be read."));
+    QVERIFY(mMessages[0].Text.contains(mDir->filePath("DRV/input.txt")));
+    QVERIFY(!QFile::exists(mDir->filePath("DRV/input.txt")));
+}
+
+void MainFormTest::missingLanguageFailsInEnglish() {
+    Install("x");
+    QFile::remove(mDir->filePath("language.ini"));
+    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    mForm->show();
+    mForm->activateWindow();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(mMessages.size(), std::size_t(1));
+    QCOMPARE(mMessages[0].Caption, QString("Dravel"));
+    QVERIFY(mMessages[0].Text.contains(mDir->filePath("language.ini")));
+}
+
+void MainFormTest::emptyFileListsNothing() {
+    Install("");
+    Start();
+    QCOMPARE(Rows(), 0);
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'a');
+    QCOMPARE(Rows(), 0);
+    QVERIFY(mMessages.empty());
+}
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

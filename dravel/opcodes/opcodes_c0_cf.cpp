@@ -1,7 +1,95 @@
+#include <array>
+#include <string_view>
+
 #include "decoder.h"
+#include "group_operands.h"
+#include "row_conventions.h"
+#include "shift_names.h"
 
 namespace dravel {
+namespace {
 
-void Decoder::DecodeRowC() {}
+using namespace group_operands;
+
+// C0 and C1 take theirs from the reg field.
+constexpr std::array<std::string_view, 16> kRowCNames = {
+    /* C0 */ "", /* C1 */ "", /* C2 */ "ret", /* C3 */ "ret",
+    /* C4 */ "les", /* C5 */ "lds", /* C6 */ "mov", /* C7 */ "mov",
+    /* C8 */ "enter", /* C9 */ "leave", /* CA */ "retf", /* CB */ "retf",
+    /* CC */ "int", /* CD */ "int", /* CE */ "into", /* CF */ "iretd"};
+
+// C0, C1: the register form reads its count byte itself, right after the
+// ModRM byte; the memory form reads it after whatever the operand took.
+void ShiftByImmediate(Decoder& d, bool dword) {
+    DecoderState& s = d.State();
+    const std::uint8_t m = PeekModRm(d, s.CurrentPos + 1);
+    s.MnemonicText.assign(kShiftNames[RegField(m)]);
+    if (m >= 192) {
+        s.BytesText += s.HexScratch;
+        SetHexScratch(s, d.ByteAt(s.CurrentPos + s.FetchCount + 2));
+        s.OperandText.assign((dword ? s.Reg32Names : s.Reg8Names)[m & 15]);
+        s.OperandText += ',';
+        s.OperandText += s.HexScratch;
+        s.BytesText += s.HexScratch;
+        s.FetchCount += 2;
+        return;
+    }
+    if (dword) {
+        d.DecodeModRm32();
+    } else {
+        d.DecodeModRm8();
+    }
+    d.CutAtComma();
+    AppendDirectImmediateByte(d, s.CurrentPos + s.FetchCount + 1);
+}
+
+void MoveImmediate(Decoder& d, bool dword) {
+    if (dword) {
+        d.DecodeModRm32();
+    } else {
+        d.DecodeModRm8();
+    }
+    d.CutAtComma();
+    FetchImmediateAfterOperand(d, dword ? 4 : 1);
+}
+
+// enter's bytes are size word then level byte; the fetch shows them as
+// "level:size", which becomes "size,level". A cut-off fetch ends as ",!".
+void EnterOperands(Decoder& d) {
+    DecoderState& s = d.State();
+    d.FetchBytes(1, 2);
+    if (s.OperandText.size() > 2) {
+        s.OperandText[2] = ',';
+    } else {
+        s.OperandText += ',';
+    }
+    d.SwapOperands();
+}
+
+}  // namespace
+
+void Decoder::DecodeRowC() {
+    DecoderState& s = mState;
+    EnterRow(s);
+    s.MnemonicText.assign(kRowCNames[s.OpcodeLowDigit]);
+    switch (s.OpcodeLowDigit) {
+        case 0x0: ShiftByImmediate(*this, false); break;
+        case 0x1: ShiftByImmediate(*this, true); break;
+        case 0x2:
+        case 0xA: FetchBytes(2, 0); break;
+        case 0x4:
+        case 0x5:
+            DecodeModRm32();
+            SwapOperands();
+            DwordToPword();
+            break;
+        case 0x6: MoveImmediate(*this, false); break;
+        case 0x7: MoveImmediate(*this, true); break;
+        case 0x8: EnterOperands(*this); break;
+        case 0xC: s.OperandText.assign("3"); break;
+        case 0xD: FetchBytes(1, 0); break;
+        default: break;
+    }
+}
 
 }  // namespace dravel

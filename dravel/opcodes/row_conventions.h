@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "decoder.h"
+#include "hex.h"
+
+namespace dravel {
+
+// The eight arithmetic operations, in reg-field order: rows 00..3F take two per
+// row, the immediate group 80..83 picks one by the reg field.
+inline constexpr std::array<std::string_view, 8> kAluNames = {"add", "or",  "adc", "sbb",
+                                                              "and", "sub", "xor", "cmp"};
+
+// What every row decoder does first; the driver has left the opcode's two
+// digits in BytesText.
+inline void EnterRow(DecoderState& s) {
+    s.OperandText.clear();
+    s.OpcodeLowDigit = HexDigitValue(s.BytesText[1]);
+}
+
+// ModRM byte's reg field; the byte is read again by the ModRM decoder.
+inline int RegFieldAfterOpcode(const Decoder& d) {
+    return (d.ByteAt(d.State().CurrentPos + 1) & 63) >> 3;
+}
+
+// A fetched immediate after a ModRM operand: the skip is counted from the bytes
+// already listed, so a displacement cut off by the end of the data is not
+// skipped over.
+inline void FetchImmediateAfterOperand(Decoder& d, std::int16_t size) {
+    DecoderState& s = d.State();
+    s.SavedOperandText = s.OperandText;
+    s.OperandText.clear();
+    s.ImmediateSkip = static_cast<std::int16_t>(s.BytesText.size() / 2 - 1);
+    s.CurrentPos += s.ImmediateSkip;
+    d.FetchBytes(size, 0);
+    s.CurrentPos -= s.ImmediateSkip;
+    s.OperandText.insert(0, 1, ',');
+    s.OperandText.insert(0, s.SavedOperandText);
+}
+
+// An immediate byte read without the end-of-data test; past the data it is 00.
+inline void AppendDirectImmediateByte(Decoder& d, std::int64_t pos) {
+    DecoderState& s = d.State();
+    s.HexScratch.clear();
+    AppendHexByte(s.HexScratch, d.ByteAt(pos));
+    s.BytesText += s.HexScratch;
+    s.OperandText.push_back(',');
+    s.OperandText += s.HexScratch;
+    ++s.FetchCount;
+}
+
+}  // namespace dravel

@@ -4,6 +4,7 @@
 #   ./run.sh dravel FILE           Dravel on another file
 #   ./run.sh compare FILE1 FILE2 [FILE...]   Compare (no files: the bundled pair)
 #   ./run.sh faq                   Faq
+# ORBELIN_LANGUAGE=Greek picks the host's Greek language file (English by default).
 # Without a display the program runs under Xvfb: a screenshot is saved, and
 # for Dravel the first page is printed as text.
 set -euo pipefail
@@ -22,7 +23,7 @@ case "$program" in
 esac
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec tools/host/orbelin-host "$program" "$@"
+    exec tools/host/orbelin-host --language "${ORBELIN_LANGUAGE:-English}" "$program" "$@"
 fi
 
 echo "No display: running $program under Xvfb."

@@ -8,7 +8,7 @@ program=$1; shift
 ORBELIN_SHOT=${ORBELIN_SHOT:-$PWD/build/screenshots/$program.png}
 mkdir -p "$(dirname "$ORBELIN_SHOT")"
 
-tools/host/orbelin-host "$program" "$@" &
+tools/host/orbelin-host --language "${ORBELIN_LANGUAGE:-English}" "$program" "$@" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 

@@ -35,7 +35,7 @@ public:
 
     // Byte at 1-based position pos; 0 outside the data, whatever the distance.
     std::uint8_t ByteAt(std::int64_t pos) const {
-        const auto index = static_cast<std::uint64_t>(pos - 1);
+        const auto index = static_cast<std::uint64_t>(pos) - 1;
         return index < mState.FileData.size() ? mState.FileData[index] : 0;
     }
 

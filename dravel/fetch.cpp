@@ -1,19 +1,107 @@
+#include <algorithm>
+
 #include "decoder.h"
+#include "hex.h"
 
 namespace dravel {
 
-void Decoder::FetchBytes(std::int16_t, std::int16_t) {}
+namespace {
 
-void Decoder::ShortBranchTarget(std::int16_t&) {}
+void SetHexScratchByte(std::string& scratch, std::uint8_t value) {
+    scratch.clear();
+    AppendHexByte(scratch, value);
+}
 
-void Decoder::NearBranchTarget() {}
+// Eight digits of the low 32 bits: a negative target shows as its two's complement.
+void AssignHex32(std::string& out, std::int64_t value) {
+    out.clear();
+    AppendHex32(out, static_cast<std::uint32_t>(value));
+}
 
-void Decoder::DwordToPword() {}
+void ReplaceFirstLetter(std::string& text, std::string_view word, char letter) {
+    const auto at = text.find(word);
+    if (at != std::string::npos) text[at] = letter;
+}
 
-void Decoder::QwordToDword() {}
+}  // namespace
 
-void Decoder::SwapOperands() {}
+void Decoder::FetchBytes(std::int16_t high, std::int16_t low) {
+    DecoderState& s = mState;
+    const int count = high + low;
+    if (s.CurrentPos + count > static_cast<std::int64_t>(s.FileLength)) {
+        s.OperandText.assign(1, '!');
+        return;
+    }
+    if (count > 0) {
+        // Each byte goes in front of the text, so the bytes read back to front with
+        // ':' in front of byte number low; open the whole gap once and fill it.
+        const bool colon = low > 0 && low <= count;
+        const std::size_t width = 2 * static_cast<std::size_t>(count) + (colon ? 1 : 0);
+        s.OperandText.insert(0, width, ' ');
+        char* front = s.OperandText.data();
+        std::size_t at = width;
+        for (int i = 1; i <= count; ++i) {
+            const std::uint8_t value = ByteAt(s.CurrentPos + i);
+            AppendHexByte(s.BytesText, value);
+            at -= 2;
+            front[at] = kHexDigits[value >> 4];
+            front[at + 1] = kHexDigits[value & 15];
+            if (i == low) front[--at] = ':';
+            if (i == count) SetHexScratchByte(s.HexScratch, value);
+        }
+    }
+    s.FetchCount += count;
+}
 
-void Decoder::CutAtComma() {}
+void Decoder::ShortBranchTarget(std::int16_t& count) {
+    DecoderState& s = mState;
+    if (s.CurrentPos + count > static_cast<std::int64_t>(s.FileLength)) {
+        s.OperandText.assign(1, '!');
+        return;
+    }
+    count = 1;
+    const std::uint8_t value = ByteAt(s.CurrentPos + 1);
+    s.ByteValue = value;
+    SetHexScratchByte(s.HexScratch, value);
+    s.BytesText.append(s.HexScratch);
+    s.ByteValue = s.CurrentPos + 1 + static_cast<std::int8_t>(value);
+    AssignHex32(s.HexScratch, s.ByteValue);
+    s.OperandText.assign(s.HexScratch);
+    s.OperandText.push_back(' ');
+    s.FetchCount = count;
+}
+
+void Decoder::NearBranchTarget() {
+    DecoderState& s = mState;
+    // The leading hex digits, as far as they go; no digits read as 0.
+    std::uint32_t value = 0;
+    for (const char c : s.OperandText) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) break;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    const std::int64_t target = s.CurrentPos + static_cast<std::int32_t>(value) + s.FetchCount;
+    AssignHex32(s.OperandText, target);
+}
+
+void Decoder::DwordToPword() { ReplaceFirstLetter(mState.OperandText, "dword", 'p'); }
+
+void Decoder::QwordToDword() { ReplaceFirstLetter(mState.OperandText, "qword", 'd'); }
+
+void Decoder::SwapOperands() {
+    std::string& text = mState.OperandText;
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return;
+    // "before,after" -> "after" "before" "," -> "after" "," "before", in place.
+    std::rotate(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(comma) + 1, text.end());
+    const auto afterLength = static_cast<std::ptrdiff_t>(text.size() - comma - 1);
+    std::rotate(text.begin() + afterLength, text.end() - 1, text.end());
+}
+
+void Decoder::CutAtComma() {
+    std::string& text = mState.OperandText;
+    const auto comma = text.find(',');
+    if (comma != std::string::npos) text.resize(comma);
+}
 
 }  // namespace dravel

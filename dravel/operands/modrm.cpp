@@ -1,17 +1,113 @@
 #include "decoder.h"
+#include "hex.h"
 
 namespace dravel {
 
-void Decoder::DecodeModRm8() {}
+namespace {
 
-void Decoder::DecodeModRm16() {}
+// The six variants differ only in these three.
+struct ModRmShape {
+    std::string_view SizeKeyword;
+    const RegNames DecoderState::*RegTable;
+    const RegNames DecoderState::*RmTable;
+};
 
-void Decoder::DecodeModRmMmx() {}
+constexpr ModRmShape kModRm8{"byte ptr [", &DecoderState::Reg8Names, &DecoderState::Reg8Names};
+constexpr ModRmShape kModRm16{"word ptr [", &DecoderState::Reg16Names, &DecoderState::Reg16Names};
+constexpr ModRmShape kModRmMmx{"qword ptr [", &DecoderState::MmxRegNames, &DecoderState::MmxRegNames};
+constexpr ModRmShape kModRm32{"dword ptr [", &DecoderState::Reg32Names, &DecoderState::Reg32Names};
+constexpr ModRmShape kModRm16R32{"word ptr [", &DecoderState::Reg32Names, &DecoderState::Reg16Names};
+constexpr ModRmShape kModRmSreg{"word ptr [", &DecoderState::SegRegNames, &DecoderState::Reg32Names};
 
-void Decoder::DecodeModRm32() {}
+void DecodeModRm(Decoder& decoder, const ModRmShape& shape) {
+    DecoderState& s = decoder.State();
+    s.FetchCount = 1;
+    const std::uint8_t value = decoder.ByteAt(s.CurrentPos + 1);
+    s.ByteValue = value;
+    s.HexScratch.clear();
+    AppendHexByte(s.HexScratch, value);
+    s.BytesText.append(s.HexScratch);
+    const int high = value >> 4;
+    const int low = value & 15;
+    s.ByteValue = low;
 
-void Decoder::DecodeModRm16R32() {}
+    const RegNames& regTable = s.*shape.RegTable;
+    // reg = 2 * (mod's share of the high digit) + the low digit's top bit.
+    const std::string_view reg = regTable[2 * (high % 4) + (low >= 8 ? 1 : 0)];
+    if (high >= 12) {
+        s.OperandText.assign((s.*shape.RmTable)[low]);
+        s.OperandText.push_back(',');
+        s.OperandText.append(reg);
+        return;
+    }
 
-void Decoder::DecodeModRmSreg() {}
+    s.ModRmLowDigit = static_cast<std::int16_t>(low);
+    const bool sib = low == 4 || low == 12;
+    const auto decodeSib = [&] {
+        s.OperandText.clear();
+        ++s.CurrentPos;
+        decoder.DecodeSib(shape.SizeKeyword);
+        s.OperandText.push_back(',');
+        s.OperandText.append(reg);
+    };
+
+    if (high < 4) {
+        if (low == 5 || low == 13) {
+            s.OperandText.clear();
+            ++s.CurrentPos;
+            decoder.FetchBytes(4, 0);
+            --s.CurrentPos;
+            // Set, not raised: a displacement cut off by the end of the data still counts.
+            s.FetchCount = 5;
+            s.OperandText.insert(0, shape.SizeKeyword);
+            s.OperandText.push_back(']');
+            s.OperandText.push_back(',');
+            s.OperandText.append(reg);
+        } else if (sib) {
+            decodeSib();
+            --s.CurrentPos;
+        } else {
+            s.OperandText.assign(shape.SizeKeyword);
+            s.OperandText.append(s.Reg32Names[low]);
+            s.OperandText.append("],");
+            s.OperandText.append(reg);
+        }
+        return;
+    }
+
+    s.DispFollows = true;
+    if (sib) {
+        decodeSib();
+    } else {
+        s.OperandText.assign(shape.SizeKeyword);
+        s.OperandText.append(s.Reg32Names[low]);
+        s.OperandText.append("],");
+        s.OperandText.append(reg);
+    }
+    s.DispFollows = false;
+    if (high < 8) {
+        if (sib) --s.CurrentPos;
+        decoder.InsertDisp8(1);
+    } else {
+        // After a SIB byte the displacement's first byte lies one further on, so
+        // CurrentPos stays on the ModRM byte until it is read.
+        decoder.InsertDisp32();
+        if (sib) --s.CurrentPos;
+    }
+}
+
+}  // namespace
+
+void Decoder::DecodeModRm8() { DecodeModRm(*this, kModRm8); }
+
+void Decoder::DecodeModRm16() { DecodeModRm(*this, kModRm16); }
+
+void Decoder::DecodeModRmMmx() { DecodeModRm(*this, kModRmMmx); }
+
+void Decoder::DecodeModRm32() { DecodeModRm(*this, kModRm32); }
+
+void Decoder::DecodeModRm16R32() { DecodeModRm(*this, kModRm16R32); }
+
+void Decoder::DecodeModRmSreg() { DecodeModRm(*this, kModRmSreg); }
 
 }  // namespace dravel

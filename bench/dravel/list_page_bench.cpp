@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "decoder.h"
+
+namespace {
+
+// Encodings in the proportions a compiler's i386 output roughly has: moves
+// through ebp/esp with 8-bit displacements, SIB forms, pushes, calls, jcc.
+constexpr std::array<std::string_view, 40> kMix = {
+    "55", "89E5", "57", "56", "53", "83EC1C", "8B4508", "8B550C", "8B4C2414", "8B442418",
+    "89442404", "890424", "E8FCFFFFFF", "85C0", "7412", "75F0", "EB08", "0F8410000000",
+    "8D048500104000", "8B0C8D00104000", "8B848C10010000", "C744240800000000", "31C0", "31D2", "01D0", "29C8",
+    "83C001", "83F8FF", "39C2", "0FB64508", "0FBE0C18", "8D7600", "90", "C9", "C3", "5B", "5E", "5F", "5D",
+    "A100104000",
+};
+
+std::vector<std::uint8_t> MakeCode(std::size_t size) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> pick(0, kMix.size() - 1);
+    std::vector<std::uint8_t> code;
+    code.reserve(size + 16);
+    while (code.size() < size) {
+        int high = -1;
+        for (const char c : kMix[pick(random)]) {
+            const int digit = c >= 'A' ? c - 'A' + 10 : c - '0';
+            if (high < 0) {
+                high = digit;
+            } else {
+                code.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+                high = -1;
+            }
+        }
+    }
+    return code;
+}
+
+// Touches every text, as a writer would, without the cost of writing.
+class NullSink final : public dravel::RowSink {
+public:
+    void AddRow(const dravel::DecoderState& state) override {
+        mChars += state.BytesText.size() + state.MnemonicText.size() + state.OperandText.size();
+        ++mRows;
+    }
+    std::size_t mChars = 0;
+    std::int64_t mRows = 0;
+};
+
+// Pages through the code as key a does, wrapping at the end.
+void ListPages(benchmark::State& bench, std::int16_t visibleRows) {
+    dravel::Decoder decoder;
+    decoder.FillRegisterTables();
+    decoder.SetFileData(MakeCode(1 << 20));
+    dravel::DecoderState& state = decoder.State();
+    state.VisibleRows = visibleRows;
+    NullSink sink;
+    std::int64_t bytes = 0;
+    for (auto _ : bench) {
+        if (state.NextPageStart + 2000 > state.FileLength) state.NextPageStart = 0;
+        const std::uint32_t start = state.NextPageStart;
+        decoder.NextPage(sink);
+        bytes += state.NextPageStart - start;
+    }
+    benchmark::DoNotOptimize(sink.mChars);
+    bench.SetBytesProcessed(bytes);
+    bench.SetItemsProcessed(sink.mRows);
+}
+
+// A full page of the byte window: rows enough that the 1000 bytes end the page.
+void BM_ListPageByteWindow(benchmark::State& bench) { ListPages(bench, 32767); }
+BENCHMARK(BM_ListPageByteWindow);
+
+// A screen of rows, as the window shows.
+void BM_ListPageScreen(benchmark::State& bench) { ListPages(bench, 45); }
+BENCHMARK(BM_ListPageScreen);
+
+}  // namespace
+
+BENCHMARK_MAIN();

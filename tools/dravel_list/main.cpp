@@ -1,0 +1,185 @@
+// dravel-list: the listing of Dravel on standard output, for scripts, large
+// files and benchmarks. The same decoder and driver as the window, rows
+// streamed through one large buffer.
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decoder.h"
+#include "file_bytes.h"
+#include "hex.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kWriteFailedStatus = 1;
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+constexpr const char* kUsage =
+    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
+
+class BufferedRowWriter final : public dravel::RowSink {
+public:
+    explicit BufferedRowWriter(std::FILE* out) : mOut(out), mBuffer(new char[kBufferSize]) {}
+
+    void AddRow(const dravel::DecoderState& state) override {
+        const std::size_t length = 9 + 1 + state.BytesText.size() + 1 + state.MnemonicText.size() + 1 +
+                                   state.OperandText.size() + 1;
+        char* at = Reserve(length);
+        dravel::WriteOffsetText(static_cast<std::uint32_t>(state.CurrentPos - 1), at);
+        at += 9;
+        *at++ = '\t';
+        at = Put(at, state.BytesText);
+        *at++ = '\t';
+        at = Put(at, state.MnemonicText);
+        *at++ = '\t';
+        at = Put(at, state.OperandText);
+        *at = '\n';
+        mUsed += length;
+    }
+
+    void AddPageEnd(std::uint32_t nextPageStart) {
+        char* at = Reserve(11);
+        at[0] = '=';
+        at[1] = '\t';
+        for (int i = 0; i < 8; ++i) at[2 + i] = dravel::kHexDigits[(nextPageStart >> (28 - 4 * i)) & 15];
+        at[10] = '\n';
+        mUsed += 11;
+    }
+
+    bool Flush() {
+        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) mFailed = true;
+        mUsed = 0;
+        return !mFailed && std::fflush(mOut) == 0;
+    }
+
+private:
+    static char* Put(char* at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    }
+
+    // Room for length bytes; a row longer than the whole buffer gets a buffer of its own.
+    char* Reserve(std::size_t length) {
+        if (mUsed + length <= mCapacity) return mBuffer.get() + mUsed;
+        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) mFailed = true;
+        mUsed = 0;
+        if (length > mCapacity) {
+            mBuffer.reset(new char[length]);
+            mCapacity = length;
+        }
+        return mBuffer.get();
+    }
+
+    std::FILE* mOut;
+    std::unique_ptr<char[]> mBuffer;
+    std::size_t mCapacity = kBufferSize;
+    std::size_t mUsed = 0;
+    bool mFailed = false;
+};
+
+int UsageError(std::string_view problem) {
+    std::fprintf(stderr, "dravel-list: %.*s; %s\n", static_cast<int>(problem.size()), problem.data(), kUsage);
+    return kUsageStatus;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, int base, Number& value) {
+    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty() || text[0] == '+') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+struct Options {
+    std::uint32_t Start = 0;
+    bool HasStart = false;
+    std::int16_t PageRows = 0;
+    bool HasPageRows = false;
+    std::uint64_t Pages = 1;
+    bool HasPages = false;
+    std::string Path;
+};
+
+// Returns an empty text on success, else what is wrong.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    bool hasPath = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takesValue = arg == "--start" || arg == "--page-rows" || arg == "--pages";
+        if (takesValue) {
+            if (i + 1 >= argc) return std::string(arg) + " needs a value";
+            const std::string_view value = argv[++i];
+            bool good = false;
+            if (arg == "--start") {
+                good = !options.HasStart && ParseNumber(value, 16, options.Start);
+                options.HasStart = true;
+            } else if (arg == "--page-rows") {
+                good = !options.HasPageRows && ParseNumber(value, 10, options.PageRows);
+                options.HasPageRows = true;
+            } else {
+                good = !options.HasPages && ParseNumber(value, 10, options.Pages) && options.Pages >= 1;
+                options.HasPages = true;
+            }
+            if (!good) return "bad or repeated " + std::string(arg) + " value '" + std::string(value) + "'";
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option '" + std::string(arg) + "'";
+        } else if (hasPath) {
+            return "more than one FILE";
+        } else {
+            options.Path = arg;
+            hasPath = true;
+        }
+    }
+    if (!hasPath) return "no FILE";
+    if (options.HasStart && options.HasPageRows) return "--start does not go with --page-rows";
+    if (options.HasPages && !options.HasPageRows) return "--pages needs --page-rows";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
+
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!orbelin::ReadFileBytes(options.Path, bytes, reason, std::numeric_limits<std::uint32_t>::max())) {
+        std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", options.Path.c_str(), reason.c_str());
+        return kUsageStatus;
+    }
+
+    dravel::Decoder decoder;
+    decoder.FillRegisterTables();
+    decoder.SetFileData(std::move(bytes));
+    BufferedRowWriter writer(stdout);
+
+    if (options.HasPageRows) {
+        // As the window: the first page at start-up, then key a for each further page.
+        dravel::DecoderState& state = decoder.State();
+        state.VisibleRows = options.PageRows;
+        state.PageStart = 0;
+        decoder.ListPage(state.PageStart, writer);
+        writer.AddPageEnd(state.NextPageStart);
+        for (std::uint64_t page = 1; page < options.Pages; ++page) {
+            decoder.NextPage(writer);
+            writer.AddPageEnd(state.NextPageStart);
+        }
+    } else {
+        decoder.ListAll(options.Start, writer);
+    }
+
+    if (!writer.Flush()) {
+        std::fprintf(stderr, "dravel-list: cannot write the listing: %s\n", std::strerror(errno));
+        return kWriteFailedStatus;
+    }
+    return 0;
+}

@@ -8,12 +8,11 @@ namespace orbelin {
 
 void InstallFontFallbacks() {
     // Wine's Tahoma is metric-compatible but lives outside fontconfig's folders.
-    bool tahoma = false;
-    for (const char* file : {"wine/fonts/tahoma.ttf", "wine/fonts/tahomabd.ttf"}) {
-        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, file);
-        if (!path.isEmpty() && QFontDatabase::addApplicationFont(path) >= 0) tahoma = true;
+    // Its bold file draws a thin face; Qt emboldens the regular one better.
+    const QString tahoma = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "wine/fonts/tahoma.ttf");
+    if (tahoma.isEmpty() || QFontDatabase::addApplicationFont(tahoma) < 0) {
+        QFont::insertSubstitution("Tahoma", "Liberation Sans");
     }
-    if (!tahoma) QFont::insertSubstitution("Tahoma", "Liberation Sans");
     QFont::insertSubstitution("Courier New", "Liberation Mono");
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCursor>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+
+namespace orbelin {
+
+// The FAQ window: a contents view of ten question links and a page view that
+// shows one answer page, read from pageFolder.
+class Mainform : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPageCount = 10;
+    static constexpr int kLastPage = kPageCount - 1;
+
+    explicit Mainform(const QString& pageFolder, QWidget* parent = nullptr);
+    ~Mainform() override;
+
+    // -1 while the contents are shown.
+    int CurrentPage() const { return mCurrentPage; }
+    // The printer the print button prints to; it starts as the default printer.
+    QPrinter& Printer() { return *mPrinter; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void OpenPage(int page);
+    void ShowContents();
+    void Browse(int step);
+    void PrintPage();
+    void EndProgram();
+    void ShowLinkCursor(bool shown);
+    int Twips(int twips) const;
+    int TwipsY(int twips) const;
+
+    QString mPageFolder;
+    qint16 mCurrentPage = -1;
+    std::unique_ptr<QPrinter> mPrinter;
+    QCursor mLinkCursor;
+    bool mLinkCursorShown = false;
+
+    QPushButton* mCmdContents = nullptr;
+    QPushButton* mCmdPrint = nullptr;
+    std::array<QPushButton*, 2> mCmdBrowse{};
+    QPushButton* mCommand2 = nullptr;
+    QPushButton* mCommand1 = nullptr;
+    QFrame* mFrame1 = nullptr;
+    std::array<QLabel*, kPageCount> mLabel2{};
+    std::array<QLabel*, kPageCount> mLabel3{};
+    QLabel* mLabel5 = nullptr;
+    QTextEdit* mText = nullptr;
+};
+
+}  // namespace orbelin

@@ -1,0 +1,36 @@
+#include "page_printer.h"
+
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+
+namespace orbelin {
+
+namespace {
+
+// Half an inch of white inside the printer's own margins.
+constexpr qreal kSheetMargin = 48;
+
+}  // namespace
+
+void PrintPageText(const QTextDocument& page, const QTextCursor& cursor, QPrinter& printer) {
+    QTextDocument sheet;
+    sheet.setDefaultFont(page.defaultFont());
+    QTextCursor writer(&sheet);
+    writer.insertBlock();
+    writer.insertFragment(cursor.hasSelection() ? cursor.selection() : QTextDocumentFragment(&page));
+    // A sheet with its own page size is printed as laid out, without the page
+    // numbers Qt adds to a document that has none. The size is the printable
+    // area in the 96-dpi units the page's lengths are in.
+    const QRectF area = printer.pageLayout().paintRectPoints();
+    sheet.setPageSize(QSizeF(area.width() * 96.0 / 72.0, area.height() * 96.0 / 72.0));
+    QTextFrameFormat frame = sheet.rootFrame()->frameFormat();
+    frame.setMargin(kSheetMargin);
+    sheet.rootFrame()->setFrameFormat(frame);
+    sheet.print(&printer);
+}
+
+}  // namespace orbelin

@@ -1,0 +1,191 @@
+#include "faq_modal.h"
+#include "mainform.h"
+#include "message_box.h"
+#include "page_printer.h"
+#include "rtf_text_document.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+const QString kPages = QStringLiteral(FAQ_PAGES_DIR);
+
+QString PdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    // NFKC turns the ligatures a PDF may use (U+FB01 for "fi") back into letters.
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// Top of the first word on the first page, in points.
+double FirstWordTop(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return -1;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("<word [^>]*yMin=\"([0-9.]+)\"")).match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+void PointAtFile(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+}  // namespace
+
+class FaqPrintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void wholePageAfterAnEmptyLine();
+    void selectionOnly();
+    void dialogWithSelectionPrintsOnlyIt();
+    void dialogWithoutSelectionPrintsPage();
+    void cancelPrintsNothing();
+
+private:
+    QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
+    void OpenPage(int page);
+    void ClickPrint() { QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton); }
+
+    std::unique_ptr<orbelin::Mainform> mForm;
+    std::unique_ptr<QTemporaryDir> mDir;
+    int mMessages = 0;
+    orbelin::MessageBoxHandler mPreviousHandler;
+};
+
+void FaqPrintTest::init() {
+    mMessages = 0;
+    mPreviousHandler =
+        orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon, const QString&, const QString&) { ++mMessages; });
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+    mForm = std::make_unique<orbelin::Mainform>(kPages);
+    mForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+}
+
+void FaqPrintTest::cleanup() {
+    mForm.reset();
+    orbelin::SetMessageBoxHandler(mPreviousHandler);
+}
+
+void FaqPrintTest::OpenPage(int page) {
+    auto* link = mForm->findChild<QLabel*>(QStringLiteral("Label3_%1").arg(page));
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QCOMPARE(mForm->CurrentPage(), page);
+}
+
+void FaqPrintTest::wholePageAfterAnEmptyLine() {
+    QTextDocument page;
+    QVERIFY(orbelin::LoadRtfFile(kPages + QStringLiteral("/faq04.rtf"), page));
+    const QString ours = mDir->filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PointAtFile(printer, ours);
+    orbelin::PrintPageText(page, QTextCursor(&page), printer);
+
+    const QString text = PdfText(ours);
+    QVERIFY2(text.startsWith(QStringLiteral("How safe is this program ?")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("ever runs the code they show.")), qPrintable(text));
+
+    // The heading stands one empty line below the top of the sheet: the
+    // printable area, then the sheet's half-inch margin.
+    constexpr double kSheetMarginPoints = 36;
+    const double gap = FirstWordTop(ours) - printer.pageLayout().paintRectPoints().top() - kSheetMarginPoints;
+    QVERIFY2(gap > 8 && gap < 30, qPrintable(QString::number(gap)));
+}
+
+void FaqPrintTest::selectionOnly() {
+    QTextDocument page;
+    QVERIFY(orbelin::LoadRtfFile(kPages + QStringLiteral("/faq02.rtf"), page));
+    const QTextCursor selection = page.find(QStringLiteral("A disassembler turns those bytes back"));
+    QVERIFY(selection.hasSelection());
+    const QString path = mDir->filePath(QStringLiteral("selection.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PointAtFile(printer, path);
+    orbelin::PrintPageText(page, selection, printer);
+    QCOMPARE(PdfText(path), QStringLiteral("A disassembler turns those bytes back"));
+}
+
+void FaqPrintTest::dialogWithSelectionPrintsOnlyIt() {
+    OpenPage(2);
+    QTextCursor selection = Text()->document()->find(QStringLiteral("always as 32-bit code"));
+    QVERIFY(selection.hasSelection());
+    Text()->setTextCursor(selection);
+    const QString path = mDir->filePath(QStringLiteral("dialog.pdf"));
+    PointAtFile(mForm->Printer(), path);
+
+    bool selectionOffered = false;
+    bool selectionChosen = false;
+    bool pageRangeOffered = true;
+    AnswerNextModal([&](QDialog* dialog) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(dialog);
+        QVERIFY(printDialog != nullptr);
+        selectionOffered = printDialog->testOption(QAbstractPrintDialog::PrintSelection);
+        pageRangeOffered = printDialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        selectionChosen = printDialog->printRange() == QAbstractPrintDialog::Selection;
+        if (auto* range = printDialog->findChild<QRadioButton*>(QStringLiteral("printRange"))) {
+            pageRangeOffered = range->isEnabled();
+        }
+        // The user picks "All" instead: the selection is still what gets printed.
+        if (auto* all = printDialog->findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
+        printDialog->accept();
+    });
+    ClickPrint();
+    QVERIFY(selectionOffered);
+    QVERIFY(selectionChosen);
+    QVERIFY(!pageRangeOffered);
+    QCOMPARE(PdfText(path), QStringLiteral("always as 32-bit code"));
+    QCOMPARE(mMessages, 0);
+}
+
+void FaqPrintTest::dialogWithoutSelectionPrintsPage() {
+    OpenPage(9);
+    const QString path = mDir->filePath(QStringLiteral("page9.pdf"));
+    PointAtFile(mForm->Printer(), path);
+    bool selectionOffered = true;
+    AnswerNextModal([&](QDialog* dialog) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(dialog);
+        QVERIFY(printDialog != nullptr);
+        selectionOffered = printDialog->testOption(QAbstractPrintDialog::PrintSelection);
+        printDialog->accept();
+    });
+    ClickPrint();
+    QVERIFY(!selectionOffered);
+    const QString text = PdfText(path);
+    QVERIFY2(text.startsWith(QStringLiteral("I found a bug. What should I do?")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("private or confidential data.")), qPrintable(text));
+}
+
+void FaqPrintTest::cancelPrintsNothing() {
+    OpenPage(0);
+    const QString path = mDir->filePath(QStringLiteral("cancelled.pdf"));
+    PointAtFile(mForm->Printer(), path);
+    AnswerNextModal([](QDialog* dialog) { dialog->reject(); });
+    ClickPrint();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(mMessages, 0);
+    QVERIFY(mForm->isVisible());
+    QCOMPARE(mForm->CurrentPage(), 0);
+}
+
+QTEST_MAIN(FaqPrintTest)
+#include "faq_print_test.moc"

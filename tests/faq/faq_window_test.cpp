@@ -1,0 +1,416 @@
+#include "faq_modal.h"
+#include "link_cursor.h"
+#include "mainform.h"
+#include "message_box.h"
+#include "rtf_reader.h"
+#include "file_bytes.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+#include <vector>
+
+using orbelin::Mainform;
+
+namespace {
+
+struct MessageCall {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+};
+
+const QString kLoadFailed = QStringLiteral(
+    "Help kernel could not load the help file(s). Please re-install Orbelin in order to restore missing files. "
+    "If you think that this is no installation problem, please notify author.");
+
+// The text a page should show, read straight from its file.
+QString PageText(const QString& folder, int page) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    const QString path = folder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
+    if (!orbelin::ReadFileBytes(path.toStdString(), bytes, reason)) return {};
+    orbelin::RtfDocument document;
+    if (orbelin::ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) !=
+        orbelin::RtfError::None) {
+        return {};
+    }
+    return QString::fromStdString(orbelin::RtfPlainText(document));
+}
+
+}  // namespace
+
+class FaqWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void controlTexts();
+    void linkTexts_data();
+    void linkTexts();
+    void geometryFromTwips();
+    void nextFromContentsOpensPageZero();
+    void linkOpensItsPage_data();
+    void linkOpensItsPage();
+    void browseForwardAndBackThroughAllPages();
+    void previousOnPageZeroShowsContents();
+    void contentsFromAPage();
+    void accessKeys();
+    void missingPageEndsProgram();
+    void malformedPageEndsProgram();
+    void missingPageWithRealMessageBox();
+    void helpText();
+    void escapeEnds_data();
+    void escapeEnds();
+    void otherKeysDoNotEnd();
+    void closeButtonEnds();
+    void linkCursorImage();
+    void linkCursorFollowsMouse();
+
+private:
+    QPushButton* Button(const char* name) const { return mForm->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
+    QFrame* Frame1() const { return mForm->findChild<QFrame*>(QStringLiteral("Frame1")); }
+    QLabel* Link(int k) const { return mForm->findChild<QLabel*>(QStringLiteral("Label3_%1").arg(k)); }
+    void ClickLink(int k) { QTest::mouseClick(Link(k), Qt::LeftButton, {}, Link(k)->rect().center()); }
+    void ShowForm(const QString& folder);
+    void CheckContentsState();
+    void CheckPageState(int page);
+
+    std::unique_ptr<Mainform> mForm;
+    std::vector<MessageCall> mMessages;
+    orbelin::MessageBoxHandler mPreviousHandler;
+    const QString mPages = QStringLiteral(FAQ_PAGES_DIR);
+};
+
+void FaqWindowTest::init() {
+    mMessages.clear();
+    mPreviousHandler = orbelin::SetMessageBoxHandler(
+        [this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+            mMessages.push_back({icon, caption, text});
+        });
+    ShowForm(mPages);
+}
+
+void FaqWindowTest::cleanup() {
+    mForm.reset();
+    orbelin::SetMessageBoxHandler(mPreviousHandler);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void FaqWindowTest::ShowForm(const QString& folder) {
+    mForm = std::make_unique<Mainform>(folder);
+    mForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+}
+
+void FaqWindowTest::CheckContentsState() {
+    QCOMPARE(mForm->CurrentPage(), -1);
+    QVERIFY(Frame1()->isVisible());
+    QVERIFY(!Text()->isVisible());
+    QVERIFY(!Button("cmdBrowse0")->isEnabled());
+    QVERIFY(Button("cmdBrowse1")->isEnabled());
+    QVERIFY(!Button("cmdPrint")->isEnabled());
+}
+
+void FaqWindowTest::CheckPageState(int page) {
+    QCOMPARE(mForm->CurrentPage(), page);
+    QVERIFY(!Frame1()->isVisible());
+    QVERIFY(Text()->isVisible());
+    QVERIFY(Button("cmdBrowse0")->isEnabled());
+    QCOMPARE(Button("cmdBrowse1")->isEnabled(), page != Mainform::kLastPage);
+    QVERIFY(Button("cmdPrint")->isEnabled());
+    QCOMPARE(Text()->toPlainText(), PageText(mPages, page));
+    QVERIFY(mForm->isVisible());
+}
+
+void FaqWindowTest::startState() {
+    CheckContentsState();
+    QCOMPARE(mForm->windowTitle(), QStringLiteral("Frequently Asked Questions"));
+    QVERIFY(Button("Command1")->isEnabled());
+    QVERIFY(Button("Command2")->isEnabled());
+    QVERIFY(Button("cmdContents")->isEnabled());
+    QVERIFY(mMessages.empty());
+}
+
+void FaqWindowTest::controlTexts() {
+    QCOMPARE(Button("cmdContents")->text(), QStringLiteral("C&ontents"));
+    QCOMPARE(Button("cmdPrint")->text(), QStringLiteral("&Print..."));
+    QCOMPARE(Button("cmdBrowse0")->text(), QStringLiteral("&<<"));
+    QCOMPARE(Button("cmdBrowse1")->text(), QStringLiteral(">&>"));
+    QCOMPARE(Button("Command2")->text(), QStringLiteral("&Help"));
+    QCOMPARE(Button("Command1")->text(), QStringLiteral("&Close"));
+    QCOMPARE(mForm->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Version 3.0 (R1)"));
+    QCOMPARE(mForm->findChild<QLabel*>(QStringLiteral("Label5"))->text(),
+             QStringLiteral("Questions above were frequently asked by users *before* this release."));
+    QCOMPARE(Button("cmdContents")->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(Button("cmdContents")->font().pointSizeF(), 9.0);
+    QCOMPARE(Button("Command1")->font().pointSizeF(), 8.25);
+}
+
+void FaqWindowTest::linkTexts_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("1") << 0 << "1." << "What is Orbelin?";
+    QTest::newRow("2") << 1 << "2." << "I want to become a cracker NOW!";
+    QTest::newRow("3") << 2 << "3." << QString::fromUtf8("What\xE2\x80\x99s the \"disassembler\" anyway?");
+    QTest::newRow("4") << 3 << "4." << "How to uninstall Orbelin ?";
+    QTest::newRow("5") << 4 << "5." << "How safe is this program ?";
+    QTest::newRow("6") << 5 << "6." << "Is it possible to trace a serial number ?";
+    QTest::newRow("7") << 6 << "7." << "Is it possible to duplicate a locked disk ?";
+    QTest::newRow("8") << 7 << "8." << "Cracking programs";
+    QTest::newRow("9") << 8 << "9." << "It seems that there is no link to download several plugins.";
+    QTest::newRow("10") << 9 << "10." << "I found a bug. What should I do?";
+}
+
+void FaqWindowTest::linkTexts() {
+    QFETCH(int, index);
+    QFETCH(QString, number);
+    QFETCH(QString, question);
+    auto* label = mForm->findChild<QLabel*>(QStringLiteral("Label2_%1").arg(index));
+    QCOMPARE(label->text(), number);
+    QCOMPARE(Link(index)->text(), question);
+    QVERIFY(Link(index)->font().underline());
+    QCOMPARE(Link(index)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // Numbers and links in rows 240 twips apart; "10." starts further left.
+    const double px = mForm->logicalDpiY() / 1440.0;
+    QCOMPARE(Link(index)->y(), qRound((240 + 240 * index) * px));
+    QCOMPARE(label->x(), qRound((index == 9 ? 120 : 240) * px));
+}
+
+void FaqWindowTest::geometryFromTwips() {
+    const double px = mForm->logicalDpiX() / 1440.0;
+    const auto twips = [px](int left, int top, int width, int height) {
+        return QRect(qRound(left * px), qRound(top * px), qRound(width * px), qRound(height * px));
+    };
+    QCOMPARE(mForm->size(), twips(0, 0, 6180, 4575).size());
+    QCOMPARE(Button("cmdContents")->geometry(), twips(0, 0, 975, 325));
+    QCOMPARE(Button("cmdBrowse1")->geometry(), twips(2280, 0, 495, 325));
+    QCOMPARE(Button("Command1")->geometry(), twips(5160, 4120, 975, 325));
+    QCOMPARE(Frame1()->geometry(), twips(0, 240, 6135, 3855));
+    QCOMPARE(Text()->geometry(), twips(120, 360, 6015, 3735));
+    // Top right of the screen, 500 twips in.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(mForm->frameGeometry().left(), screen.right() + 1 - qRound(6180 * px) - qRound(500 * px));
+    QCOMPARE(mForm->frameGeometry().top(), qRound(500 * px));
+}
+
+void FaqWindowTest::nextFromContentsOpensPageZero() {
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    CheckPageState(0);
+    QVERIFY(Text()->toPlainText().startsWith(QStringLiteral("What is Orbelin?")));
+}
+
+void FaqWindowTest::linkOpensItsPage_data() {
+    QTest::addColumn<int>("index");
+    for (int k = 0; k < Mainform::kPageCount; ++k) QTest::addRow("link %d", k + 1) << k;
+}
+
+void FaqWindowTest::linkOpensItsPage() {
+    QFETCH(int, index);
+    ClickLink(index);
+    CheckPageState(index);
+    QVERIFY(mMessages.empty());
+}
+
+void FaqWindowTest::browseForwardAndBackThroughAllPages() {
+    for (int page = 0; page <= Mainform::kLastPage; ++page) {
+        QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+        CheckPageState(page);
+    }
+    // Disabled on the last page: a click does nothing.
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    CheckPageState(Mainform::kLastPage);
+    for (int page = Mainform::kLastPage - 1; page >= 0; --page) {
+        QTest::mouseClick(Button("cmdBrowse0"), Qt::LeftButton);
+        CheckPageState(page);
+    }
+    QTest::mouseClick(Button("cmdBrowse0"), Qt::LeftButton);
+    CheckContentsState();
+    QVERIFY(mMessages.empty());
+}
+
+void FaqWindowTest::previousOnPageZeroShowsContents() {
+    ClickLink(0);
+    QTest::mouseClick(Button("cmdBrowse0"), Qt::LeftButton);
+    CheckContentsState();
+    // From the contents, next opens page 0 again.
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    CheckPageState(0);
+}
+
+void FaqWindowTest::contentsFromAPage() {
+    ClickLink(9);
+    CheckPageState(9);
+    QTest::mouseClick(Button("cmdBrowse0"), Qt::LeftButton);
+    CheckPageState(8);
+    QTest::mouseClick(Button("cmdContents"), Qt::LeftButton);
+    CheckContentsState();
+}
+
+void FaqWindowTest::accessKeys() {
+    // An access key presses its button after a short animation, hence the waits.
+    mForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+    QTest::keyClick(mForm.get(), Qt::Key_Greater, Qt::AltModifier);
+    QTRY_COMPARE(mForm->CurrentPage(), 0);
+    CheckPageState(0);
+    QTest::keyClick(mForm.get(), Qt::Key_Greater, Qt::AltModifier);
+    QTRY_COMPARE(mForm->CurrentPage(), 1);
+    QTest::keyClick(mForm.get(), Qt::Key_Less, Qt::AltModifier);
+    QTRY_COMPARE(mForm->CurrentPage(), 0);
+    QTest::keyClick(mForm.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(mForm->CurrentPage(), -1);
+    CheckContentsState();
+    QTest::keyClick(mForm.get(), Qt::Key_H, Qt::AltModifier);
+    QTRY_COMPARE(mMessages.size(), 1u);
+    QTest::keyClick(mForm.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!mForm->isVisible());
+}
+
+void FaqWindowTest::missingPageEndsProgram() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (int page = 0; page < Mainform::kPageCount; ++page) {
+        if (page == 3) continue;
+        const QString name = QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
+        QVERIFY(QFile::copy(mPages + name, folder.path() + name));
+    }
+    ShowForm(folder.path());
+    ClickLink(2);
+    QVERIFY(mMessages.empty());
+    ClickLink(3);
+    QCOMPARE(mMessages.size(), 1u);
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    QCOMPARE(mMessages[0].Text, kLoadFailed);
+    QVERIFY(!mForm->isVisible());
+}
+
+void FaqWindowTest::malformedPageEndsProgram() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("faq00.rtf")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("{\\rtf1\\ansi {\\b unbalanced}");
+    page.close();
+    ShowForm(folder.path());
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QCOMPARE(mMessages.size(), 1u);
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    QCOMPARE(mMessages[0].Text, kLoadFailed);
+    QVERIFY(!mForm->isVisible());
+}
+
+void FaqWindowTest::missingPageWithRealMessageBox() {
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    orbelin::SetMessageBoxHandler({});
+    ShowForm(empty.path());
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    AnswerNextModal([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box != nullptr);
+        icon = box->icon();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ClickLink(5);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, kLoadFailed);
+    QVERIFY(!mForm->isVisible());
+}
+
+void FaqWindowTest::helpText() {
+    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QCOMPARE(mMessages.size(), 1u);
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Information);
+    QCOMPARE(mMessages[0].Text,
+             QStringLiteral("- Click the visible links or press <<,>> to navigate through the FAQ.\r\n"
+                            "- Pressing Print... button when enabled, prints the current faq page.\r\n"
+                            "- Quick access the contents by pressing the Contents Key.\r\n"
+                            "- Press ESC or Close button to terminate the faq application."));
+    QVERIFY(mForm->isVisible());
+    CheckContentsState();
+}
+
+void FaqWindowTest::escapeEnds_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"cmdContents", "cmdPrint", "cmdBrowse0", "cmdBrowse1", "Command1", "Command2", "Text"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void FaqWindowTest::escapeEnds() {
+    QFETCH(QString, control);
+    ClickLink(4);  // a page, so that every control is enabled and Text is shown
+    auto* widget = mForm->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QVERIFY(!mForm->isVisible());
+}
+
+void FaqWindowTest::otherKeysDoNotEnd() {
+    ClickLink(4);
+    QTest::keyClick(Text(), Qt::Key_A);
+    QTest::keyClick(Text(), Qt::Key_Down);
+    QTest::keyClick(Button("cmdContents"), Qt::Key_Q);
+    QVERIFY(mForm->isVisible());
+    CheckPageState(4);
+}
+
+void FaqWindowTest::closeButtonEnds() {
+    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    QVERIFY(!mForm->isVisible());
+    QVERIFY(mMessages.empty());
+}
+
+void FaqWindowTest::linkCursorImage() {
+    const QCursor cursor = orbelin::LinkCursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(13, 9));
+    const QImage bitmap = cursor.bitmap().toImage();
+    const QImage mask = cursor.mask().toImage();
+    QCOMPARE(bitmap.size(), QSize(32, 32));
+    QCOMPARE(mask.size(), QSize(32, 32));
+    // Black fingertip at the hot spot, white inside the finger just below, nothing in the corners.
+    const auto set = [](const QImage& image, int x, int y) { return image.pixelIndex(x, y) == 1; };
+    QVERIFY(set(bitmap, 13, 9) && set(mask, 13, 9));
+    QVERIFY(!set(bitmap, 13, 11) && set(mask, 13, 11));
+    QVERIFY(!set(mask, 0, 0) && !set(mask, 31, 31) && !set(mask, 13, 8));
+}
+
+void FaqWindowTest::linkCursorFollowsMouse() {
+    QTest::mouseMove(Link(1), Link(1)->rect().center());
+    QTRY_VERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    QCOMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(13, 9));
+    // Moving between links keeps one cursor, not a stack of them.
+    QTest::mouseMove(Link(2), Link(2)->rect().center());
+    QTest::mouseMove(Frame1(), QPoint(Frame1()->width() - 5, Frame1()->height() / 2));
+    QTRY_COMPARE(QApplication::overrideCursor(), nullptr);
+    // Clicking a link puts the default pointer back.
+    QTest::mouseMove(Link(7), Link(7)->rect().center());
+    QTRY_VERIFY(QApplication::overrideCursor() != nullptr);
+    ClickLink(7);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    CheckPageState(7);
+}
+
+QTEST_MAIN(FaqWindowTest)
+#include "faq_window_test.moc"

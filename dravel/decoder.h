@@ -39,6 +39,10 @@ public:
         return index < mState.FileData.size() ? mState.FileData[index] : 0;
     }
 
+    // ByteAt(pos) taken into the row with no end test: its digits go to
+    // HexScratch and onto BytesText.
+    std::uint8_t TakeDirectByte(std::int64_t pos);
+
     void FillRegisterTables();
 
     // Listing driver.

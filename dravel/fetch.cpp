@@ -25,6 +25,13 @@ void ReplaceFirstLetter(std::string& text, std::string_view word, char letter) {
 
 }  // namespace
 
+std::uint8_t Decoder::TakeDirectByte(std::int64_t pos) {
+    const std::uint8_t value = ByteAt(pos);
+    SetHexScratchByte(mState.HexScratch, value);
+    mState.BytesText.append(mState.HexScratch);
+    return value;
+}
+
 void Decoder::FetchBytes(std::int16_t high, std::int16_t low) {
     DecoderState& s = mState;
     const int count = high + low;
@@ -60,10 +67,7 @@ void Decoder::ShortBranchTarget(std::int16_t& count) {
         return;
     }
     count = 1;
-    const std::uint8_t value = ByteAt(s.CurrentPos + 1);
-    s.ByteValue = value;
-    SetHexScratchByte(s.HexScratch, value);
-    s.BytesText.append(s.HexScratch);
+    const std::uint8_t value = TakeDirectByte(s.CurrentPos + 1);
     s.ByteValue = s.CurrentPos + 1 + static_cast<std::int8_t>(value);
     AssignHex32(s.HexScratch, s.ByteValue);
     s.OperandText.assign(s.HexScratch);

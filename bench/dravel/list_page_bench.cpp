@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decoder.h"
+#include "dravel_test_support.h"
 
 namespace {
 
@@ -26,16 +27,8 @@ std::vector<std::uint8_t> MakeCode(std::size_t size) {
     std::vector<std::uint8_t> code;
     code.reserve(size + 16);
     while (code.size() < size) {
-        int high = -1;
-        for (const char c : kMix[pick(random)]) {
-            const int digit = c >= 'A' ? c - 'A' + 10 : c - '0';
-            if (high < 0) {
-                high = digit;
-            } else {
-                code.push_back(static_cast<std::uint8_t>(high * 16 + digit));
-                high = -1;
-            }
-        }
+        const std::vector<std::uint8_t> bytes = dravel::test::Bytes(kMix[pick(random)]);
+        code.insert(code.end(), bytes.begin(), bytes.end());
     }
     return code;
 }

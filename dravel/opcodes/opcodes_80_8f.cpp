@@ -46,7 +46,7 @@ void DecodeModRmOf(Decoder& d, ModRmKind kind) {
 // whole r/m operand.
 void DecodeImmediateGroup(Decoder& d) {
     DecoderState& s = d.State();
-    s.MnemonicText = kAluNames[RegFieldAfterOpcode(d)];
+    s.MnemonicText = kAluNames[RegField(d.ByteAt(s.CurrentPos + 1))];
     const bool byteOperand = (s.OpcodeLowDigit & 1) == 0;
     if (byteOperand) {
         d.DecodeModRm8();

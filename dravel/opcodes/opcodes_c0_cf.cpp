@@ -2,14 +2,11 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "group_operands.h"
 #include "row_conventions.h"
 #include "shift_names.h"
 
 namespace dravel {
 namespace {
-
-using namespace group_operands;
 
 // C0 and C1 take theirs from the reg field.
 constexpr std::array<std::string_view, 16> kRowCNames = {
@@ -26,12 +23,9 @@ void ShiftByImmediate(Decoder& d, bool dword) {
     s.MnemonicText.assign(kShiftNames[RegField(m)]);
     if (m >= 192) {
         s.BytesText += s.HexScratch;
-        SetHexScratch(s, d.ByteAt(s.CurrentPos + s.FetchCount + 2));
+        ++s.FetchCount;
         s.OperandText.assign((dword ? s.Reg32Names : s.Reg8Names)[m & 15]);
-        s.OperandText += ',';
-        s.OperandText += s.HexScratch;
-        s.BytesText += s.HexScratch;
-        s.FetchCount += 2;
+        AppendDirectImmediateByte(d, s.CurrentPos + s.FetchCount + 1);
         return;
     }
     if (dword) {
@@ -86,7 +80,8 @@ void Decoder::DecodeRowC() {
         case 0x6: MoveImmediate(*this, false); break;
         case 0x7: MoveImmediate(*this, true); break;
         case 0x8: EnterOperands(*this); break;
-        case 0xC: s.OperandText.assign("3"); break;
+        // A one-character fill: GCC 12 at -O3 takes assign("3") for an overlapping copy.
+        case 0xC: s.OperandText.assign(1, '3'); break;
         case 0xD: FetchBytes(1, 0); break;
         default: break;
     }

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "hex.h"
+#include "row_conventions.h"
 #include "shift_names.h"
 
 namespace dravel {
@@ -27,8 +27,7 @@ constexpr std::array<std::array<std::string_view, 8>, 8> kX87MemoryNames = {{
 
 void Decoder::DecodeRowD() {
     DecoderState& s = mState;
-    s.OperandText.clear();
-    s.OpcodeLowDigit = HexDigitValue(s.BytesText[1]);
+    EnterRow(s);
     const int low = s.OpcodeLowDigit;
 
     if (low >= 4 && low <= 7) {
@@ -48,10 +47,8 @@ void Decoder::DecodeRowD() {
     }
 
     // The ModRM byte is read without an end test: past the data it reads as 0.
-    const std::uint8_t m = ByteAt(s.CurrentPos + 1);
-    s.HexScratch.clear();
-    AppendHexByte(s.HexScratch, m);
-    const int reg = (m >> 3) & 7;
+    const std::uint8_t m = PeekModRm(*this, s.CurrentPos + 1);
+    const int reg = RegField(m);
     const bool registerForm = m >= 0xC0;
 
     if (low < 4) {

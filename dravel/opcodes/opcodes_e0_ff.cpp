@@ -2,13 +2,10 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "group_operands.h"
 #include "row_conventions.h"
 
 namespace dravel {
 namespace {
-
-using namespace group_operands;
 
 constexpr std::array<std::string_view, 16> kRowENames = {
     /* E0 */ "loopne", /* E1 */ "loope", /* E2 */ "loop", /* E3 */ "jecxz",

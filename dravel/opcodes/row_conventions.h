@@ -21,9 +21,19 @@ inline void EnterRow(DecoderState& s) {
     s.OpcodeLowDigit = HexDigitValue(s.BytesText[1]);
 }
 
-// ModRM byte's reg field; the byte is read again by the ModRM decoder.
-inline int RegFieldAfterOpcode(const Decoder& d) {
-    return (d.ByteAt(d.State().CurrentPos + 1) & 63) >> 3;
+inline constexpr std::string_view kReserved = "[Reserved]";
+
+// The range of eight that m modulo 64 falls in.
+inline int RegField(std::uint8_t m) { return (m >> 3) & 7; }
+
+// Reads the ModRM byte at pos into HexScratch without taking it into the row:
+// a group looks at it before the ModRM decoder or its register form takes it.
+inline std::uint8_t PeekModRm(Decoder& d, std::int64_t pos) {
+    DecoderState& s = d.State();
+    const std::uint8_t m = d.ByteAt(pos);
+    s.HexScratch.clear();
+    AppendHexByte(s.HexScratch, m);
+    return m;
 }
 
 // A fetched immediate after a ModRM operand: the skip is counted from the bytes
@@ -44,9 +54,7 @@ inline void FetchImmediateAfterOperand(Decoder& d, std::int16_t size) {
 // An immediate byte read without the end-of-data test; past the data it is 00.
 inline void AppendDirectImmediateByte(Decoder& d, std::int64_t pos) {
     DecoderState& s = d.State();
-    s.HexScratch.clear();
-    AppendHexByte(s.HexScratch, d.ByteAt(pos));
-    s.BytesText += s.HexScratch;
+    d.TakeDirectByte(pos);
     s.OperandText.push_back(',');
     s.OperandText += s.HexScratch;
     ++s.FetchCount;

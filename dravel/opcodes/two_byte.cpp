@@ -2,14 +2,11 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "group_operands.h"
 #include "row_conventions.h"
 #include "two_byte_map.h"
 
 namespace dravel {
 namespace {
-
-using namespace group_operands;
 
 constexpr std::array<std::string_view, 8> kDescriptorGroupNames = {
     "sldt", "str", "lldt", "ltr", "verr", "verw", kReserved, kReserved};
@@ -35,8 +32,7 @@ void NearJump(Decoder& d) {
 // 0F 20..23 take the ModRM byte themselves and ignore its mod field.
 void SpecialRegMove(Decoder& d, std::uint8_t second) {
     DecoderState& s = d.State();
-    const std::uint8_t m = PeekModRm(d, s.CurrentPos + 2);
-    s.BytesText += s.HexScratch;
+    const std::uint8_t m = d.TakeDirectByte(s.CurrentPos + 2);
     const std::string_view special = ((second & 1) ? s.DebugRegNames : s.CtrlRegNames)[RegField(m)];
     const std::string_view general = s.Reg32Names[m & 15];
     const bool toSpecial = second >= 0x22;
@@ -71,10 +67,8 @@ void Cmpxchg8bGroup(Decoder& d) {
 void Decoder::DecodeTwoByte() {
     DecoderState& s = mState;
     s.OperandText.clear();
-    const std::uint8_t second = ByteAt(s.CurrentPos + 1);
+    const std::uint8_t second = TakeDirectByte(s.CurrentPos + 1);
     s.ByteValue = second;
-    SetHexScratch(s, second);
-    s.BytesText += s.HexScratch;
     s.FetchCount = 1;
 
     const TwoByteEntry& entry = kTwoByteMap[second];

@@ -1,5 +1,4 @@
 #include "decoder.h"
-#include "hex.h"
 
 namespace dravel {
 
@@ -22,11 +21,7 @@ constexpr ModRmShape kModRmSreg{"word ptr [", &DecoderState::SegRegNames, &Decod
 void DecodeModRm(Decoder& decoder, const ModRmShape& shape) {
     DecoderState& s = decoder.State();
     s.FetchCount = 1;
-    const std::uint8_t value = decoder.ByteAt(s.CurrentPos + 1);
-    s.ByteValue = value;
-    s.HexScratch.clear();
-    AppendHexByte(s.HexScratch, value);
-    s.BytesText.append(s.HexScratch);
+    const std::uint8_t value = decoder.TakeDirectByte(s.CurrentPos + 1);
     const int high = value >> 4;
     const int low = value & 15;
     s.ByteValue = low;

@@ -1,5 +1,4 @@
 #include "decoder.h"
-#include "hex.h"
 
 namespace dravel {
 
@@ -23,11 +22,7 @@ constexpr std::string_view kIndexTexts[16][2] = {
 void Decoder::DecodeSib(std::string_view sizeKeyword) {
     DecoderState& s = mState;
     ++s.FetchCount;
-    const std::uint8_t value = ByteAt(s.CurrentPos + 1);
-    s.ByteValue = value;
-    s.HexScratch.clear();
-    AppendHexByte(s.HexScratch, value);
-    s.BytesText.append(s.HexScratch);
+    const std::uint8_t value = TakeDirectByte(s.CurrentPos + 1);
     const int high = value >> 4;
     const int low = value & 15;
     s.ByteValue = high;

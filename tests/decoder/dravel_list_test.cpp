@@ -3,21 +3,16 @@
 
 #include <cstdio>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "case_printing.h"
 #include "listing_fixture.h"
 
 namespace dravel::test {
 namespace {
 
-// Test names and failure messages show a case by its name.
-template <typename Case>
-    requires requires(const Case& c) { c.Name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.Name;
-}
+using test::PrintTo;
 
 struct ListRun {
     std::string Out, Err;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "case_printing.h"
 #include "decoder.h"
 #include "decoder_support.h"
 #include "listing_fixture.h"
@@ -12,12 +12,7 @@
 namespace dravel::test {
 namespace {
 
-// Test names and failure messages show a case by its name.
-template <typename Case>
-    requires requires(const Case& c) { c.Name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.Name;
-}
+using test::PrintTo;
 
 // Records a page as "offset offset ... =NextPageStart", offsets in hex.
 class PageRecorder : public RowSink {

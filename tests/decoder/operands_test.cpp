@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string_view>
 
+#include "case_printing.h"
 #include "decoder.h"
 #include "decoder_support.h"
 
 namespace dravel::test {
 namespace {
 
-// Test names and failure messages show a case by its name.
-template <typename Case>
-    requires requires(const Case& c) { c.Name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.Name;
-}
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.Name);
-}
+using test::PrintTo;
 
 // The displacement helpers as the ModRM decoder calls them: the opcode at
 // position 1, the ModRM byte taken, the operand written with no displacement.

@@ -7,19 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "case_printing.h"
 #include "decoder.h"
 #include "hex.h"
 
 namespace dravel {
 namespace {
 
-std::vector<std::uint8_t> ParseHex(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 3) {
-        bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1])));
-    }
-    return bytes;
-}
+using test::Bytes;
+using test::HexCaseName;
+using test::PrintTo;
 
 struct ListedRow {
     std::int64_t Offset = 0;
@@ -61,19 +58,11 @@ struct RowCase {
 // The instruction runs past the data with the operand text exactly "!".
 constexpr std::int64_t kEndsListing = 0;
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.Hex; }
-
-std::string CaseName(const testing::TestParamInfo<RowCase>& info) {
-    std::string name;
-    for (const char c : info.param.Hex) name.push_back(c == ' ' ? '_' : c);
-    return name;
-}
-
 class RowTable : public testing::TestWithParam<RowCase> {};
 
 TEST_P(RowTable, ListsFirstInstruction) {
     const RowCase& c = GetParam();
-    const std::vector<ListedRow> rows = ListAllOf(ParseHex(c.Hex));
+    const std::vector<ListedRow> rows = ListAllOf(Bytes(c.Hex));
     if (c.Length == kEndsListing) {
         EXPECT_TRUE(rows.empty()) << "listed " << rows.front().Mnemonic << " " << rows.front().Operands;
         return;
@@ -110,7 +99,7 @@ constexpr RowCase kRow0[] = {
     {"05 12 34 56", "05", "add", "eax,!", 1},
     {"0C", "0C", "or", "al,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row0, RowTable, testing::ValuesIn(kRow0), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row0, RowTable, testing::ValuesIn(kRow0), HexCaseName<RowCase>);
 
 constexpr RowCase kRow1[] = {
     {"10 C0", "10C0", "adc", "al,al", 2},
@@ -125,7 +114,7 @@ constexpr RowCase kRow1[] = {
     {"1F", "1F", "pop", "ds", 1},
     {"1D 01 02", "1D", "sbb", "eax,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row1, RowTable, testing::ValuesIn(kRow1), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row1, RowTable, testing::ValuesIn(kRow1), HexCaseName<RowCase>);
 
 constexpr RowCase kRow2[] = {
     {"20 C0", "20C0", "and", "al,al", 2},
@@ -139,7 +128,7 @@ constexpr RowCase kRow2[] = {
     {"2F", "2F", "das", "", 1},
     {"24", "24", "and", "al,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row2, RowTable, testing::ValuesIn(kRow2), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row2, RowTable, testing::ValuesIn(kRow2), HexCaseName<RowCase>);
 
 constexpr RowCase kRow3[] = {
     {"31 C0", "31C0", "xor", "eax,eax", 2},
@@ -154,19 +143,19 @@ constexpr RowCase kRow3[] = {
     {"3F", "3F", "aas", "", 1},
     {"3D 01 02 03", "3D", "cmp", "eax,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row3, RowTable, testing::ValuesIn(kRow3), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row3, RowTable, testing::ValuesIn(kRow3), HexCaseName<RowCase>);
 
 constexpr RowCase kRow4[] = {
     {"40", "40", "inc", "eax", 1}, {"43", "43", "inc", "ebx", 1}, {"47", "47", "inc", "edi", 1},
     {"48", "48", "dec", "eax", 1}, {"4C", "4C", "dec", "esp", 1}, {"4F", "4F", "dec", "edi", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row4, RowTable, testing::ValuesIn(kRow4), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row4, RowTable, testing::ValuesIn(kRow4), HexCaseName<RowCase>);
 
 constexpr RowCase kRow5[] = {
     {"50", "50", "push", "eax", 1}, {"54", "54", "push", "esp", 1}, {"57", "57", "push", "edi", 1},
     {"58", "58", "pop", "eax", 1},  {"5D", "5D", "pop", "ebp", 1},  {"5F", "5F", "pop", "edi", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Row5, RowTable, testing::ValuesIn(kRow5), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row5, RowTable, testing::ValuesIn(kRow5), HexCaseName<RowCase>);
 
 constexpr RowCase kRow6[] = {
     {"60", "60", "pushad", "", 1},
@@ -197,7 +186,7 @@ constexpr RowCase kRow6[] = {
     // bytes listed so far: the skip counts BytesText, not FetchCount.
     {"6B 05 11 22", "6B0511", "imul", "eax,dword ptr [!],11", 7},
 };
-INSTANTIATE_TEST_SUITE_P(Row6, RowTable, testing::ValuesIn(kRow6), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row6, RowTable, testing::ValuesIn(kRow6), HexCaseName<RowCase>);
 
 constexpr RowCase kRow7[] = {
     {"74 05", "7405", "jz", "00000007 ", 2},
@@ -208,7 +197,7 @@ constexpr RowCase kRow7[] = {
     {"7F 10", "7F10", "jnle", "00000012 ", 2},
     {"7F", "", "", "", kEndsListing},
 };
-INSTANTIATE_TEST_SUITE_P(Row7, RowTable, testing::ValuesIn(kRow7), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row7, RowTable, testing::ValuesIn(kRow7), HexCaseName<RowCase>);
 
 constexpr RowCase kRow8[] = {
     {"80 C3 05", "80C305", "add", "bl,05", 3},
@@ -254,7 +243,7 @@ constexpr RowCase kRow8[] = {
     {"83 05 11 22", "830511", "add", "dword ptr [!],11", 7},
     {"81 05 11 22", "8105", "add", "dword ptr [!],!", 6},
 };
-INSTANTIATE_TEST_SUITE_P(Row8, RowTable, testing::ValuesIn(kRow8), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row8, RowTable, testing::ValuesIn(kRow8), HexCaseName<RowCase>);
 
 constexpr RowCase kRow9[] = {
     {"90", "90", "nop", "", 1},
@@ -271,7 +260,7 @@ constexpr RowCase kRow9[] = {
     {"9F", "9F", "lahf", "", 1},
     {"9A 00 10 40 00 1B", "", "", "", kEndsListing},
 };
-INSTANTIATE_TEST_SUITE_P(Row9, RowTable, testing::ValuesIn(kRow9), CaseName);
+INSTANTIATE_TEST_SUITE_P(Row9, RowTable, testing::ValuesIn(kRow9), HexCaseName<RowCase>);
 
 constexpr RowCase kRowA[] = {
     {"A0 00 10 40 00", "A000104000", "mov", "al,[00401000]", 5},
@@ -297,7 +286,7 @@ constexpr RowCase kRowA[] = {
     {"A8", "A8", "test", "al,!", 1},
     {"A9 01", "A9", "test", "eax,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(RowA, RowTable, testing::ValuesIn(kRowA), CaseName);
+INSTANTIATE_TEST_SUITE_P(RowA, RowTable, testing::ValuesIn(kRowA), HexCaseName<RowCase>);
 
 constexpr RowCase kRowB[] = {
     {"B0 05", "B005", "mov", "al,05", 2},
@@ -310,7 +299,7 @@ constexpr RowCase kRowB[] = {
     {"B0", "B0", "mov", "al,!", 1},
     {"B8 01 02 03", "B8", "mov", "eax,!", 1},
 };
-INSTANTIATE_TEST_SUITE_P(RowB, RowTable, testing::ValuesIn(kRowB), CaseName);
+INSTANTIATE_TEST_SUITE_P(RowB, RowTable, testing::ValuesIn(kRowB), HexCaseName<RowCase>);
 
 // Whole listings: prefixes as rows of their own, and where the listing goes
 // on or stops after an instruction that runs past the data.
@@ -343,17 +332,14 @@ class Listing : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(Listing, ListsRows) {
     std::string listed;
-    for (const ListedRow& row : ListAllOf(ParseHex(GetParam().Hex))) {
+    for (const ListedRow& row : ListAllOf(Bytes(GetParam().Hex))) {
         listed += OffsetText(static_cast<std::uint32_t>(row.Offset)) + "|" + row.Bytes + "|" + row.Mnemonic + "|" +
                   row.Operands + "\n";
     }
     EXPECT_EQ(listed, GetParam().Rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Listing, testing::ValuesIn(kListings),
-                         [](const testing::TestParamInfo<ListingCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, Listing, testing::ValuesIn(kListings), test::CaseName<ListingCase>);
 
 // Every opcode of 00..BF but the 0F escape lists a row whose bytes column is
 // exactly the bytes it stepped over, for ModRM bytes without and with SIB and

@@ -7,19 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "dravel_test_support.h"
 
 namespace dravel {
 namespace {
 
-std::vector<std::uint8_t> ParseHex(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 3) {
-        bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1])));
-    }
-    return bytes;
-}
+using test::Bytes;
+using test::HexCaseName;
+using test::HexName;
+using test::PrintTo;
 
 struct Decoded {
     std::string Bytes;
@@ -32,14 +30,10 @@ struct Decoded {
 // and decodes the instruction at offset. 0F goes straight to the two-byte map
 // after the entry steps of its row.
 Decoded DecodeAt(Decoder& decoder, std::int64_t offset) {
+    test::EnterInstruction(decoder, offset);
     DecoderState& s = decoder.State();
-    s.CurrentPos = offset + 1;
-    s.FetchCount = 0;
-    s.MnemonicText.clear();
     s.OperandText = "stale";
-    s.BytesText.clear();
     const std::uint8_t opcode = decoder.ByteAt(s.CurrentPos);
-    AppendHexByte(s.BytesText, opcode);
     switch (opcode >> 4) {
         case 0xC: decoder.DecodeRowC(); break;
         case 0xE: decoder.DecodeRowE(); break;
@@ -72,27 +66,16 @@ struct RowCase {
     std::int64_t Length;
 };
 
-// Test names carry the input bytes, not the struct's memory.
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.Hex; }
-
-std::string CaseName(std::string_view hex) {
-    std::string name;
-    for (char c : hex) name.push_back(c == ' ' ? '_' : c);
-    return name;
-}
-
 class RowTest : public testing::TestWithParam<RowCase> {};
 
 TEST_P(RowTest, Decodes) {
     const RowCase& c = GetParam();
-    const Decoded got = DecodeOne(ParseHex(c.Hex));
+    const Decoded got = DecodeOne(Bytes(c.Hex));
     EXPECT_EQ(got.Bytes, c.Bytes) << "bytes";
     EXPECT_EQ(got.Mnemonic, c.Mnemonic) << "mnemonic";
     EXPECT_EQ(got.Operands, c.Operands) << "operands";
     EXPECT_EQ(got.Length, c.Length) << "length";
 }
-
-auto NameOf = [](const testing::TestParamInfo<RowCase>& info) { return CaseName(info.param.Hex); };
 
 constexpr RowCase kRowC[] = {
     {"C1 E0 04", "C1E004", "shl", "eax,04", 3},
@@ -142,7 +125,7 @@ constexpr RowCase kRowC[] = {
     {"CE", "CE", "into", "", 1},
     {"CF", "CF", "iretd", "", 1},
 };
-INSTANTIATE_TEST_SUITE_P(RowC, RowTest, testing::ValuesIn(kRowC), NameOf);
+INSTANTIATE_TEST_SUITE_P(RowC, RowTest, testing::ValuesIn(kRowC), HexCaseName<RowCase>);
 
 constexpr RowCase kRowE[] = {
     // Short branches at offset 0: the target counts from offset 2.
@@ -174,7 +157,7 @@ constexpr RowCase kRowE[] = {
     {"EE", "EE", "out", "dx,al", 1},
     {"EF", "EF", "out", "dx,eax", 1},
 };
-INSTANTIATE_TEST_SUITE_P(RowE, RowTest, testing::ValuesIn(kRowE), NameOf);
+INSTANTIATE_TEST_SUITE_P(RowE, RowTest, testing::ValuesIn(kRowE), HexCaseName<RowCase>);
 
 constexpr RowCase kRowF[] = {
     {"F0", "F0", "lock", "", 1},
@@ -230,7 +213,7 @@ constexpr RowCase kRowF[] = {
     {"FF 3D 00 20 40 00", "FF3D00204000", "[Reserved]", "", 6},
     {"FF", "FF00", "inc", "dword ptr [eax]", 2},
 };
-INSTANTIATE_TEST_SUITE_P(RowF, RowTest, testing::ValuesIn(kRowF), NameOf);
+INSTANTIATE_TEST_SUITE_P(RowF, RowTest, testing::ValuesIn(kRowF), HexCaseName<RowCase>);
 
 constexpr RowCase kTwoByte[] = {
     {"0F 0B", "0F0B", "UD2", "Invalid Opcode Exception (#UD)", 2},
@@ -310,7 +293,7 @@ constexpr RowCase kTwoByte[] = {
     // Reserved rows take the second byte only: C0 starts the next row.
     {"0F B6 C0", "0FB6", "[Reserved]", "", 2},
 };
-INSTANTIATE_TEST_SUITE_P(TwoByte, RowTest, testing::ValuesIn(kTwoByte), NameOf);
+INSTANTIATE_TEST_SUITE_P(TwoByte, RowTest, testing::ValuesIn(kTwoByte), HexCaseName<RowCase>);
 
 // Near conditional jumps count from the offset of the next instruction.
 struct BranchCase {
@@ -327,7 +310,7 @@ class NearJumpTest : public testing::TestWithParam<BranchCase> {};
 TEST_P(NearJumpTest, Target) {
     const BranchCase& c = GetParam();
     std::vector<std::uint8_t> data(static_cast<std::size_t>(c.Offset), 0x90);
-    const std::vector<std::uint8_t> code = ParseHex(c.Hex);
+    const std::vector<std::uint8_t> code = Bytes(c.Hex);
     data.insert(data.end(), code.begin(), code.end());
     const Decoded got = DecodeOne(std::move(data), c.Offset);
     EXPECT_EQ(got.Mnemonic, c.Mnemonic) << "mnemonic";
@@ -339,17 +322,16 @@ constexpr BranchCase kNearJumps[] = {
     {"0F 8C 00 01 00 00", 0x20, "jl", "00000126"},
     {"0F 82 00 00 00 00", 0x10, "jb", "00000016"},
 };
-INSTANTIATE_TEST_SUITE_P(TwoByte, NearJumpTest, testing::ValuesIn(kNearJumps),
-                         [](const testing::TestParamInfo<BranchCase>& info) { return CaseName(info.param.Hex); });
+INSTANTIATE_TEST_SUITE_P(TwoByte, NearJumpTest, testing::ValuesIn(kNearJumps), HexCaseName<BranchCase>);
 
 // F7 keeps its skip, the bytes counted by FetchCount, in ModRmLowDigit.
 TEST(RowF, TestFormKeepsSkipInModRmLowDigit) {
     Decoder decoder;
     decoder.FillRegisterTables();
-    decoder.SetFileData(ParseHex("F7 05 11 22 33"));
+    decoder.SetFileData(Bytes("F7 05 11 22 33"));
     DecodeAt(decoder, 0);
     EXPECT_EQ(decoder.State().ModRmLowDigit, 5);
-    decoder.SetFileData(ParseHex("F7 44 24 08 FF 00 00 00"));
+    decoder.SetFileData(Bytes("F7 44 24 08 FF 00 00 00"));
     DecodeAt(decoder, 0);
     EXPECT_EQ(decoder.State().ModRmLowDigit, 3);
 }
@@ -404,7 +386,7 @@ TEST(RowsCToF, EveryTruncationStaysConsistent) {
             full.insert(full.end(), tail.begin(), tail.end());
             for (std::size_t size = 1; size <= full.size(); ++size) {
                 const Decoded got = DecodeOne({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)});
-                const std::string where = CaseName(got.Bytes) + " of " + std::to_string(size);
+                const std::string where = HexName(got.Bytes) + " of " + std::to_string(size);
                 EXPECT_TRUE(!got.Mnemonic.empty() || got.Operands == "!") << where;
                 EXPECT_EQ(got.Bytes.size() % 2, 0U) << where;
                 EXPECT_LE(static_cast<std::int64_t>(got.Bytes.size() / 2), got.Length) << where;
@@ -431,14 +413,12 @@ struct ListingCase {
     std::string_view Rows;
 };
 
-void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.Hex; }
-
 class ListingTest : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(ListingTest, Lists) {
     Decoder decoder;
     decoder.FillRegisterTables();
-    decoder.SetFileData(ParseHex(GetParam().Hex));
+    decoder.SetFileData(Bytes(GetParam().Hex));
     Recorder recorder;
     decoder.ListAll(0, recorder);
     EXPECT_EQ(recorder.Text(), GetParam().Rows);
@@ -463,8 +443,7 @@ constexpr ListingCase kListings[] = {
     {"0F B6 C3", "0000:0000 0FB6 [Reserved] \n0000:0002 C3 ret \n"},
     {"0F 84 FA FF FF FF C3", "0000:0000 0F84FAFFFFFF jz 00000000\n0000:0006 C3 ret \n"},
 };
-INSTANTIATE_TEST_SUITE_P(Listing, ListingTest, testing::ValuesIn(kListings),
-                         [](const testing::TestParamInfo<ListingCase>& info) { return CaseName(info.param.Hex); });
+INSTANTIATE_TEST_SUITE_P(Listing, ListingTest, testing::ValuesIn(kListings), HexCaseName<ListingCase>);
 
 }  // namespace
 }  // namespace dravel

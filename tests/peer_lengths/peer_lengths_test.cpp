@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_printing.h"
 #include "decoder.h"
 #include "hex.h"
 
@@ -158,11 +159,9 @@ std::vector<Encoding> EncodingsOf(OpcodeMap map, int opcode) {
     return encodings;
 }
 
-std::vector<std::uint8_t> ParseHex(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 3) {
-        bytes.push_back(static_cast<std::uint8_t>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1])));
-    }
+// The bytes, padded with nops to the length of a generated encoding.
+std::vector<std::uint8_t> PaddedBytes(std::string_view hex) {
+    std::vector<std::uint8_t> bytes = test::Bytes(hex);
     bytes.resize(kBufferLength, 0x90);
     return bytes;
 }
@@ -289,14 +288,14 @@ INSTANTIATE_TEST_SUITE_P(Maps, PeerLengths, testing::ValuesIn(AllGroups()),
                                     kHexDigits[info.param.HighDigit] + "x";
                          });
 
-void PrintTo(const PeerException& e, std::ostream* os) { *os << e.Name; }
+using test::PrintTo;
 
 class ListedException : public testing::TestWithParam<PeerException> {};
 
 // An exception stays in the list only while its example still differs.
 TEST_P(ListedException, CoversItsExampleWhereThePeerDiffers) {
     const PeerException& exception = GetParam();
-    const std::vector<std::uint8_t> bytes = ParseHex(exception.Example);
+    const std::vector<std::uint8_t> bytes = PaddedBytes(exception.Example);
     Encoding e;
     const bool twoByte = bytes[0] == 0x0F;
     e.Map = twoByte ? OpcodeMap::TwoByte : OpcodeMap::OneByte;
@@ -320,9 +319,7 @@ TEST_P(ListedException, CoversItsExampleWhereThePeerDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exceptions, ListedException, testing::ValuesIn(kExceptions),
-                         [](const testing::TestParamInfo<PeerException>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName<PeerException>);
 
 }  // namespace
 }  // namespace dravel

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_printing.h"
 #include "decoder.h"
 #include "hex.h"
 #include "row_d_fixture.h"
@@ -16,35 +17,28 @@ namespace {
 
 using x87test::DecodedRow;
 using x87test::DecodeFirstRow;
-using x87test::ParseHexBytes;
+using test::Bytes;
+using test::HexCaseName;
+using test::PrintTo;
 
 struct RowCase {
-    std::string_view Input;  // the whole file
+    std::string_view Hex;  // the whole file
     std::string_view Bytes;
     std::string_view Mnemonic;
     std::string_view Operand;
     int Length = 0;  // 0: as many bytes as Bytes shows
 };
 
-// Keeps the test names short: the input bytes say which case it is.
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.Input; }
-
 class RowD : public testing::TestWithParam<RowCase> {};
 
 TEST_P(RowD, ListsTheRow) {
     const RowCase& c = GetParam();
-    const DecodedRow row = DecodeFirstRow(ParseHexBytes(c.Input));
+    const DecodedRow row = DecodeFirstRow(Bytes(c.Hex));
     const int length = c.Length != 0 ? c.Length : static_cast<int>(c.Bytes.size() / 2);
     EXPECT_EQ(row.Bytes, c.Bytes) << "bytes";
     EXPECT_EQ(row.Mnemonic, c.Mnemonic) << "mnemonic";
     EXPECT_EQ(row.Operand, c.Operand) << "operand";
     EXPECT_EQ(row.Length, length) << "length";
-}
-
-std::string CaseName(const testing::TestParamInfo<RowCase>& info) {
-    std::string name;
-    for (const char c : info.param.Input) name += c == ' ' ? '_' : c;
-    return name;
 }
 
 constexpr RowCase kShiftGroup[] = {
@@ -64,7 +58,7 @@ constexpr RowCase kShiftGroup[] = {
     {"D3 24 8D 78 56 34 12", "D3248D78563412", "shl", "dword ptr [12345678+ecx*4],cl"},
     {"D2 84 24 00 01 00 00", "D2842400010000", "rol", "byte ptr [esp+00000100],cl"},
 };
-INSTANTIATE_TEST_SUITE_P(x87ShiftGroup, RowD, testing::ValuesIn(kShiftGroup), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87ShiftGroup, RowD, testing::ValuesIn(kShiftGroup), HexCaseName<RowCase>);
 
 constexpr RowCase kSingleOps[] = {
     {"D4 0A", "D40A", "aam", "0A"},
@@ -73,7 +67,7 @@ constexpr RowCase kSingleOps[] = {
     {"D6 00", "D6", "salc", ""},
     {"D7 D6", "D7", "xlat", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87SingleOps, RowD, testing::ValuesIn(kSingleOps), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87SingleOps, RowD, testing::ValuesIn(kSingleOps), HexCaseName<RowCase>);
 
 // Each escape: every reg field of the memory forms over a spread of addressing
 // forms, every half-row of the register forms and every single second byte.
@@ -96,7 +90,7 @@ constexpr RowCase kEscapeD8[] = {
     {"D8 F1", "D8F1", "fdiv", "st(0),st(1)"},
     {"D8 FF", "D8FF", "fdivr", "st(0),st(7)"},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeD8, RowD, testing::ValuesIn(kEscapeD8), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeD8, RowD, testing::ValuesIn(kEscapeD8), HexCaseName<RowCase>);
 
 constexpr RowCase kEscapeD9[] = {
     {"D9 00", "D900", "fld", "dword ptr [eax]"},
@@ -147,7 +141,7 @@ constexpr RowCase kEscapeD9[] = {
     {"D9 FE", "D9FE", "fsin", ""},
     {"D9 FF", "D9FF", "fcos", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeD9, RowD, testing::ValuesIn(kEscapeD9), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeD9, RowD, testing::ValuesIn(kEscapeD9), HexCaseName<RowCase>);
 
 constexpr RowCase kEscapeDA[] = {
     {"DA 00", "DA00", "fiadd", "dword ptr [eax]"},
@@ -170,7 +164,7 @@ constexpr RowCase kEscapeDA[] = {
     {"DA F0", "DAF0", "[Reserved]", ""},
     {"DA FF", "DAFF", "[Reserved]", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDA, RowD, testing::ValuesIn(kEscapeDA), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDA, RowD, testing::ValuesIn(kEscapeDA), HexCaseName<RowCase>);
 
 constexpr RowCase kEscapeDB[] = {
     {"DB 00", "DB00", "fild", "dword ptr [eax]"},
@@ -198,7 +192,7 @@ constexpr RowCase kEscapeDB[] = {
     {"DB F8", "DBF8", "[Reserved]", ""},
     {"DB FF", "DBFF", "[Reserved]", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDB, RowD, testing::ValuesIn(kEscapeDB), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDB, RowD, testing::ValuesIn(kEscapeDB), HexCaseName<RowCase>);
 
 // 64-bit reals, still shown with the dword keyword.
 constexpr RowCase kEscapeDC[] = {
@@ -221,7 +215,7 @@ constexpr RowCase kEscapeDC[] = {
     {"DC F2", "DCF2", "fdivr", "st(2),st(0)"},
     {"DC FB", "DCFB", "fdiv", "st(3),st(0)"},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDC, RowD, testing::ValuesIn(kEscapeDC), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDC, RowD, testing::ValuesIn(kEscapeDC), HexCaseName<RowCase>);
 
 constexpr RowCase kEscapeDD[] = {
     {"DD 00", "DD00", "fld", "dword ptr [eax]"},
@@ -242,7 +236,7 @@ constexpr RowCase kEscapeDD[] = {
     {"DD F0", "DDF0", "[Reserved]", ""},
     {"DD FF", "DDFF", "[Reserved]", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDD, RowD, testing::ValuesIn(kEscapeDD), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDD, RowD, testing::ValuesIn(kEscapeDD), HexCaseName<RowCase>);
 
 // 16-bit integers, still shown with the dword keyword.
 constexpr RowCase kEscapeDE[] = {
@@ -267,7 +261,7 @@ constexpr RowCase kEscapeDE[] = {
     {"DE F5", "DEF5", "fdivrp", "st(5),st(0)"},
     {"DE F9", "DEF9", "fdivp", "st(1),st(0)"},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDE, RowD, testing::ValuesIn(kEscapeDE), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDE, RowD, testing::ValuesIn(kEscapeDE), HexCaseName<RowCase>);
 
 constexpr RowCase kEscapeDF[] = {
     {"DF 00", "DF00", "fild", "dword ptr [eax]"},
@@ -291,7 +285,7 @@ constexpr RowCase kEscapeDF[] = {
     {"DF F8", "DFF8", "[Reserved]", ""},
     {"DF FF", "DFFF", "[Reserved]", ""},
 };
-INSTANTIATE_TEST_SUITE_P(x87EscapeDF, RowD, testing::ValuesIn(kEscapeDF), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EscapeDF, RowD, testing::ValuesIn(kEscapeDF), HexCaseName<RowCase>);
 
 // Past the data the ModRM and SIB bytes read as 0; only the fetched base byte
 // of aam/aad reports the end.
@@ -306,7 +300,7 @@ constexpr RowCase kEndOfData[] = {
     {"D9 05 00 10", "D905", "fld", "dword ptr [!]", 6},
     {"DC 84", "DC8400", "fadd", "dword ptr [eax+eax+00000000]", 3},
 };
-INSTANTIATE_TEST_SUITE_P(x87EndOfData, RowD, testing::ValuesIn(kEndOfData), CaseName);
+INSTANTIATE_TEST_SUITE_P(x87EndOfData, RowD, testing::ValuesIn(kEndOfData), HexCaseName<RowCase>);
 
 TEST(x87RowD, EveryOpcodeAndSecondByteListsTheBytesItTakes) {
     constexpr std::uint8_t kTail[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
@@ -349,7 +343,7 @@ public:
 std::vector<ListedRow> ListFile(std::string_view hex) {
     Decoder decoder;
     decoder.FillRegisterTables();
-    decoder.SetFileData(ParseHexBytes(hex));
+    decoder.SetFileData(Bytes(hex));
     CollectRows sink;
     decoder.ListAll(0, sink);
     return sink.Rows;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decoder.h"
+#include "hex.h"
+
+namespace dravel::test {
+
+// "8B 45 08" -> {0x8B, 0x45, 0x08}; anything but hex digits is skipped, so
+// "8B4508" reads the same.
+inline std::vector<std::uint8_t> Bytes(std::string_view hex) {
+    std::vector<std::uint8_t> bytes;
+    int high = -1;
+    for (const char c : hex) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+// "8B 45 08" -> "8B_45_08", a name a test can carry.
+inline std::string HexName(std::string_view hex) {
+    std::string name;
+    for (const char c : hex) name.push_back(c == ' ' ? '_' : c);
+    return name;
+}
+
+// The state as the listing driver leaves it for a row decoder: CurrentPos on
+// the opcode at offset, nothing fetched, the opcode's digits in BytesText.
+// The operand text is the caller's, so a test can leave stale text there.
+inline void EnterInstruction(Decoder& decoder, std::int64_t offset) {
+    DecoderState& s = decoder.State();
+    s.CurrentPos = offset + 1;
+    s.FetchCount = 0;
+    s.MnemonicText.clear();
+    s.BytesText.clear();
+    AppendHexByte(s.BytesText, decoder.ByteAt(s.CurrentPos));
+}
+
+}  // namespace dravel::test

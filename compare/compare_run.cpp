@@ -1,0 +1,115 @@
+#include "compare_run.h"
+
+#include <algorithm>
+
+#include "byte_scan.h"
+#include "offset_range.h"
+
+namespace orbelin {
+
+RunStatus CompareRun::Fail(const std::string& path, const std::string& reason) {
+    mFailedPath = path;
+    mFailureReason = reason;
+    mBase.Close();
+    mOther.Close();
+    return mStatus = RunStatus::FileError;
+}
+
+RunStatus CompareRun::Finish() {
+    mBase.Close();
+    mOther.Close();
+    return mStatus = RunStatus::Finished;
+}
+
+RunStatus CompareRun::Start(const CompareRequest& request) {
+    mBasePath = request.BasePath;
+    mOtherPath = request.OtherPath;
+    mSmart = request.Smart;
+    mReverse = request.Reverse;
+    mTruncated = false;
+    mFailedPath.clear();
+    mFailureReason.clear();
+    mRounds = mRemaining = 0;
+    mBaseLength = mOtherLength = 0;
+
+    std::string reason;
+    if (!mBase.Open(mBasePath, reason, mBufferSize)) return Fail(mBasePath, reason);
+    if (!mOther.Open(mOtherPath, reason, mBufferSize)) return Fail(mOtherPath, reason);
+    mBaseLength = mBase.Length();
+    mOtherLength = mOther.Length();
+
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    const bool fits = ReadHexOffset(request.FromText, start) && ReadHexOffset(request.ToText, end);
+    if (!fits || start > end || (start > mBaseLength && start > mOtherLength)) {
+        mBase.Close();
+        mOther.Close();
+        mRangeStart = start;
+        mRangeEnd = end;
+        return mStatus = RunStatus::RangeError;
+    }
+    // The shorter length is then below the typed end, so it fits in 32 bits.
+    if (end > mBaseLength || end > mOtherLength) end = static_cast<std::uint32_t>(std::min(mBaseLength, mOtherLength));
+    mRangeStart = start;
+    mRangeEnd = end;
+
+    mBasePos = mOtherPos = start;
+    mRounds = mRemaining = end > start ? end - start : 0;
+    mStatus = RunStatus::Running;
+    if (mRemaining == 0) return Finish();
+    return mStatus;
+}
+
+// In plain mode both positions move together. In smart mode a reported pair
+// moves only the other file, so the base position can lag behind; it never
+// passes the other, and both stay below the range end.
+RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
+    if (mStatus != RunStatus::Running) return mStatus;
+    std::string reason;
+    while (mRemaining > 0 && budget > 0) {
+        std::size_t baseAvailable = 0;
+        std::size_t otherAvailable = 0;
+        const std::uint8_t* base = mBase.At(mBasePos, baseAvailable, reason);
+        if (base == nullptr) return Fail(mBasePath, reason);
+        const std::uint8_t* other = mOther.At(mOtherPos, otherAvailable, reason);
+        if (other == nullptr) return Fail(mOtherPath, reason);
+
+        const auto span = static_cast<std::size_t>(
+            std::min<std::uint64_t>({baseAvailable, otherAvailable, mRemaining, budget}));
+        // Pairs that are not reported move both positions on.
+        const std::size_t quiet = mReverse ? FirstEqual(base, other, span) : FirstDifference(base, other, span);
+        mBasePos += quiet;
+        mOtherPos += quiet;
+        mRemaining -= quiet;
+        budget -= quiet;
+        if (quiet == span) continue;
+
+        // A burst of reported pairs, taken without going back to the scan.
+        // Smart mode holds the base byte while the other file runs on.
+        const std::uint8_t baseByte = base[quiet];
+        std::size_t i = quiet;
+        do {
+            const bool kept = mSmart ? sink.AddLine(static_cast<std::uint32_t>(mOtherPos + (i - quiet)), other[i])
+                                     : sink.AddLine(static_cast<std::uint32_t>(mBasePos + (i - quiet)), base[i]);
+            if (!kept) {
+                mTruncated = true;
+                return Finish();
+            }
+            ++i;
+        } while (i < span && ((mSmart ? baseByte : base[i]) == other[i]) == mReverse);
+        const std::size_t reported = i - quiet;
+        if (!mSmart) mBasePos += reported;
+        mOtherPos += reported;
+        mRemaining -= reported;
+        budget -= reported;
+    }
+    return mRemaining == 0 ? Finish() : mStatus;
+}
+
+RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run) {
+    RunStatus status = run.Start(request);
+    while (status == RunStatus::Running) status = run.Step(sink, UINT64_MAX);
+    return status;
+}
+
+}  // namespace orbelin

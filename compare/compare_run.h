@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "file_stream.h"
+
+namespace orbelin {
+
+// What the selection window hands to a run: the two paths as listed, the
+// range texts as typed and the two options.
+struct CompareRequest {
+    std::string BasePath;
+    std::string OtherPath;
+    std::string FromText;
+    std::string ToText;
+    bool Smart = false;
+    bool Reverse = false;
+};
+
+// Receives the reported bytes in order; false stops the run (a full list).
+class ResultSink {
+public:
+    virtual ~ResultSink() = default;
+    virtual bool AddLine(std::uint32_t offset, std::uint8_t byte) = 0;
+};
+
+enum class RunStatus { Running, Finished, RangeError, FileError };
+
+// One comparison: Start opens both files and checks the range, then Step
+// walks both files forward in slices, so a caller can stay responsive and
+// stop between slices.
+class CompareRun {
+public:
+    explicit CompareRun(std::size_t bufferSize = FileStream::kDefaultBufferSize) : mBufferSize(bufferSize) {}
+
+    RunStatus Start(const CompareRequest& request);
+
+    // Runs up to budget rounds of the comparison.
+    RunStatus Step(ResultSink& sink, std::uint64_t budget);
+
+    RunStatus Status() const { return mStatus; }
+    const std::string& FailedPath() const { return mFailedPath; }
+    const std::string& FailureReason() const { return mFailureReason; }
+
+    std::uint64_t BaseLength() const { return mBaseLength; }
+    std::uint64_t OtherLength() const { return mOtherLength; }
+    std::uint32_t RangeStart() const { return mRangeStart; }
+    std::uint32_t RangeEnd() const { return mRangeEnd; }
+
+    std::uint64_t Rounds() const { return mRounds; }
+    std::uint64_t RoundsDone() const { return mRounds - mRemaining; }
+
+    // True when the sink refused a line and the run ended early.
+    bool Truncated() const { return mTruncated; }
+
+    // The closing lines name the shorter file as the request listed it.
+    bool LengthsDiffer() const { return mBaseLength != mOtherLength; }
+    const std::string& ShorterPath() const { return mBaseLength < mOtherLength ? mBasePath : mOtherPath; }
+
+private:
+    RunStatus Fail(const std::string& path, const std::string& reason);
+    RunStatus Finish();
+
+    std::size_t mBufferSize;
+    FileStream mBase;
+    FileStream mOther;
+    std::string mBasePath;
+    std::string mOtherPath;
+    std::uint64_t mBaseLength = 0;
+    std::uint64_t mOtherLength = 0;
+    bool mSmart = false;
+    bool mReverse = false;
+    std::uint32_t mRangeStart = 0;
+    std::uint32_t mRangeEnd = 0;
+    std::uint64_t mBasePos = 0;
+    std::uint64_t mOtherPos = 0;
+    std::uint64_t mRounds = 0;
+    std::uint64_t mRemaining = 0;
+    bool mTruncated = false;
+    RunStatus mStatus = RunStatus::Finished;
+    std::string mFailedPath;
+    std::string mFailureReason;
+};
+
+// A whole run at once: Start, then Step to the end.
+RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run);
+
+}  // namespace orbelin

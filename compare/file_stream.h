@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orbelin {
+
+// Measures a file without creating it; false with the system's reason when
+// it cannot be opened or is not a regular file.
+bool MeasureFile(const std::string& path, std::uint64_t& length, std::string& reason);
+
+// A read-only file walked forward through one fixed buffer, so memory stays
+// the same whatever the file's size.
+class FileStream {
+public:
+    static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
+
+    FileStream() = default;
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    bool Open(const std::string& path, std::string& reason, std::size_t bufferSize = kDefaultBufferSize);
+    void Close();
+
+    std::uint64_t Length() const { return mLength; }
+
+    // Bytes from pos onward that sit in the buffer (at least one while pos <
+    // Length()); positions must not go backward past the buffer's start.
+    // Null with reason set when the read fails or the file shrank.
+    const std::uint8_t* At(std::uint64_t pos, std::size_t& available, std::string& reason);
+
+private:
+    int mFd = -1;
+    std::uint64_t mLength = 0;
+    std::unique_ptr<std::uint8_t[]> mBuffer;
+    std::size_t mBufferSize = 0;
+    std::uint64_t mBufferStart = 0;
+    std::size_t mBufferUsed = 0;
+};
+
+}  // namespace orbelin

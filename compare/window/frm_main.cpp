@@ -1,0 +1,400 @@
+#include "frm_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "field_reader.h"
+#include "file_bytes.h"
+#include "file_stream.h"
+#include "frm_results.h"
+#include "message_box.h"
+#include "offset_range.h"
+#include "result_line.h"
+
+namespace {
+
+constexpr int kDesignWidth = 5985;
+constexpr int kDesignHeight = 3375;
+constexpr int kSliceMilliseconds = 30;
+constexpr int kProgressSteps = 1000;
+// Room for the closing lines within a list view's int row count.
+constexpr std::size_t kMaxListLines = INT_MAX - 3;
+
+const QString kFailureCaption = QStringLiteral("Orbelin Compare");
+const QString kFailureText = QStringLiteral("Core plugin crashed due to a start-up error. Execution abandoned.");
+
+QFrame* SeparatorLine(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setLineWidth(1);
+    return line;
+}
+
+std::string ToStd(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+FrmMain::FrmMain(const QString& programDir, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      mProgramDir(programDir) {
+    setObjectName("frmMain");
+    setFont(QFont("Tahoma", 9));
+
+    mLabel1 = new QLabel("Select the base file for the comparison:", this);
+    mLabel1->setObjectName("Label1");
+    mCombo1 = new QComboBox(this);
+    mCombo1->setObjectName("Combo1");
+    mLabel2 = new QLabel("Select theother file for the comparison:", this);
+    mLabel2->setObjectName("Label2");
+    mCombo2 = new QComboBox(this);
+    mCombo2->setObjectName("Combo2");
+    mCheck1 = new QCheckBox("Enabled smart compare system", this);
+    mCheck1->setObjectName("Check1");
+    mCheck3 = new QCheckBox("Reverse comparison - search for equal bytes", this);
+    mCheck3->setObjectName("Check3");
+    mLabel3 = new QLabel("from offset", this);
+    mLabel3->setObjectName("Label3");
+    mText1 = new QLineEdit("0000FFFF", this);
+    mText1->setObjectName("Text1");
+    mLabel4 = new QLabel("to offset", this);
+    mLabel4->setObjectName("Label4");
+    mText2 = new QLineEdit("0000FFFF", this);
+    mText2->setObjectName("Text2");
+    mCommand3 = new QPushButton("Reset", this);
+    mCommand3->setObjectName("Command3");
+    mCommand2 = new QPushButton("compare", this);
+    mCommand2->setObjectName("Command2");
+    mCommand1 = new QPushButton("&Cancel", this);
+    mCommand1->setObjectName("Command1");
+    for (QPushButton* button : {mCommand1, mCommand2, mCommand3}) button->setAutoDefault(false);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(mLabel3);
+    range->addWidget(mText1);
+    range->addSpacing(12);
+    range->addWidget(mLabel4);
+    range->addWidget(mText2);
+    range->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(mCommand3);
+    buttons->addStretch();
+    buttons->addWidget(mCommand2);
+    buttons->addWidget(mCommand1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->addWidget(mLabel1);
+    layout->addWidget(mCombo1);
+    layout->addWidget(mLabel2);
+    layout->addWidget(mCombo2);
+    layout->addWidget(SeparatorLine(this));
+    layout->addWidget(mCheck1);
+    layout->addWidget(mCheck3);
+    layout->addLayout(range);
+    layout->addWidget(SeparatorLine(this));
+    layout->addLayout(buttons);
+
+    FitToContents();
+
+    mSliceTimer = new QTimer(this);
+    mSliceTimer->setInterval(0);
+    connect(mSliceTimer, &QTimer::timeout, this, &FrmMain::RunSlice);
+
+    // activated: every choice the user makes, even of the entry already shown.
+    connect(mCombo1, &QComboBox::activated, this, [this] { SelectBaseFile(); });
+    connect(mCommand3, &QPushButton::clicked, this, [this] { ResetSelection(); });
+    connect(mCommand2, &QPushButton::clicked, this, [this] { CompareFiles(); });
+    connect(mCommand1, &QPushButton::clicked, this, [this] {
+        CancelRun();
+        hide();
+        emit EndRequested();
+    });
+}
+
+FrmMain::~FrmMain() {
+    if (mResults) delete mResults.data();
+    if (mProgress) delete mProgress.data();
+}
+
+FrmResults* FrmMain::Results() const { return mResults.data(); }
+
+QProgressDialog* FrmMain::Progress() const { return mProgress.data(); }
+
+QString FrmMain::Entry(int k) const { return QString::fromStdString(mLanguage.Entry(k)); }
+
+void FrmMain::reject() { mCommand1->click(); }
+
+void FrmMain::FitToContents() {
+    const QSize design(qRound(kDesignWidth * logicalDpiX() / 1440.0), qRound(kDesignHeight * logicalDpiY() / 1440.0));
+    setFixedSize(design.expandedTo(layout()->sizeHint()));
+}
+
+void FrmMain::Centre() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+    }
+}
+
+bool FrmMain::Load() {
+    Centre();
+    mStartingUp = true;
+
+    const std::string root = orbelin::InstallRoot(ToStd(mProgramDir));
+    orbelin::LoadFailure failure;
+    if (!mLanguage.Load(root, failure)) {
+        orbelin::ShowMessage(this, QMessageBox::Critical, kFailureCaption, kFailureText);
+        return false;
+    }
+
+    setWindowTitle(Entry(900) + " - Orbelin");
+    mLabel1->setText(Entry(901));
+    mLabel2->setText(Entry(903));
+    mLabel3->setText(Entry(623));
+    mLabel4->setText(Entry(625));
+    mCheck1->setText(Entry(904));
+    mCheck3->setText(Entry(906));
+    mCommand1->setText(Entry(96));
+    mCommand2->setText(Entry(905));
+    mCommand3->setText(Entry(907));
+    // Texts longer than the design's widen the window rather than being cut.
+    const QSize designed = size();
+    FitToContents();
+    if (size() != designed) Centre();
+
+    std::string outDat;
+    std::string reason;
+    if (!orbelin::ReadFileText(root + "/plugins/out.dat", outDat, reason)) {
+        orbelin::ShowMessage(this, QMessageBox::Critical, kFailureCaption, kFailureText);
+        return false;
+    }
+    orbelin::FieldReader reader(std::move(outDat));
+    std::string path;
+    while (reader.Next(path)) {
+        mCombo1->addItem(QString::fromStdString(path));
+        mCombo2->addItem(QString::fromStdString(path));
+    }
+    if (mCombo1->count() <= 1) {
+        orbelin::ShowMessage(this, QMessageBox::Warning, Entry(151), Entry(902));
+        return false;
+    }
+
+    mCombo1->setCurrentIndex(0);
+    mCombo2->setEnabled(false);
+    mLabel2->setEnabled(false);
+    mCommand2->setEnabled(false);
+    mCommand3->setEnabled(false);
+    mStartingUp = false;
+    mText1->clear();
+    mText2->clear();
+    SetRangeBoxes(false);
+    mCheck1->setEnabled(false);
+    mCheck3->setEnabled(false);
+    return true;
+}
+
+void FrmMain::SetRangeBoxes(bool enabled) {
+    for (QLineEdit* box : {mText1, mText2}) {
+        box->setEnabled(enabled);
+        QPalette palette = box->palette();
+        const QColor background = enabled ? QColor(Qt::white) : palette.color(QPalette::Button);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, background);
+        box->setPalette(palette);
+    }
+}
+
+void FrmMain::SelectBaseFile() {
+    if (mStartingUp || Running()) return;
+    const int chosen = mCombo1->currentIndex();
+    if (chosen < 0) return;
+
+    // A listed file that is gone: say why and stay on the base-file choice.
+    const QString basePath = mCombo1->itemText(chosen);
+    std::uint64_t length = 0;
+    std::string reason;
+    if (!orbelin::MeasureFile(ToStd(basePath), length, reason)) {
+        orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(),
+                             basePath + "\n\n" + QString::fromStdString(reason));
+        ResetSelection();
+        return;
+    }
+
+    mLabel2->setEnabled(true);
+    mCombo2->clear();
+    for (int i = 0; i < mCombo1->count(); ++i) {
+        if (i != chosen) mCombo2->addItem(mCombo1->itemText(i));
+    }
+    mCombo2->setEnabled(true);
+    mCommand2->setEnabled(true);
+    mCommand3->setEnabled(true);
+    mCombo1->setEnabled(false);
+    mCombo2->setCurrentIndex(0);
+
+    mBaseFileLength = length;
+    mText1->setText("00000000");
+    mText2->setText(QString::fromStdString(orbelin::DefaultRangeEnd(mBaseFileLength)));
+    SetRangeBoxes(true);
+    mCheck1->setEnabled(true);
+    mCheck3->setEnabled(true);
+}
+
+void FrmMain::ResetSelection() {
+    if (Running()) return;
+    mCombo2->clear();
+    mCombo2->setEnabled(false);
+    mCombo1->setEnabled(true);
+    mLabel2->setEnabled(false);
+    mCommand2->setEnabled(false);
+    mCommand3->setEnabled(false);
+    mText1->clear();
+    mText2->clear();
+    SetRangeBoxes(false);
+    mCheck1->setEnabled(false);
+    mCheck3->setEnabled(false);
+}
+
+void FrmMain::CompareFiles() {
+    if (Running() || mResults) return;
+    orbelin::CompareRequest request;
+    request.BasePath = ToStd(mCombo1->currentText());
+    request.OtherPath = ToStd(mCombo2->currentText());
+    request.FromText = ToStd(mText1->text());
+    request.ToText = ToStd(mText2->text());
+    request.Smart = mCheck1->isChecked();
+    request.Reverse = mCheck3->isChecked();
+
+    mRunLabel = mCombo1->currentText() + "\n" + mCombo2->currentText();
+    mRun = std::make_unique<orbelin::CompareRun>();
+    switch (mRun->Start(request)) {
+        case orbelin::RunStatus::RangeError:
+            mRun.reset();
+            orbelin::ShowMessage(this, QMessageBox::Critical, Entry(77), Entry(366));
+            emit RunEnded();
+            return;
+        case orbelin::RunStatus::FileError: {
+            const QString text = QString::fromStdString(mRun->FailedPath()) + "\n\n" +
+                                 QString::fromStdString(mRun->FailureReason());
+            mRun.reset();
+            orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
+            emit RunEnded();
+            return;
+        }
+        case orbelin::RunStatus::Finished:
+            mStore = std::make_unique<orbelin::ResultStore>(kMaxListLines);
+            ShowResults();
+            return;
+        case orbelin::RunStatus::Running:
+            break;
+    }
+    mStore = std::make_unique<orbelin::ResultStore>(kMaxListLines);
+    mRunClock.start();
+    // A short run ends within this first slice and shows its results at once.
+    mSliceTimer->start();
+    RunSlice();
+}
+
+// One tick of a running comparison: steps for a short while, then returns
+// to the event loop so the window and the Cancel button stay live.
+void FrmMain::RunSlice() {
+    if (!mRun) return;
+    QElapsedTimer slice;
+    slice.start();
+    orbelin::RunStatus status = orbelin::RunStatus::Running;
+    do {
+        status = mRun->Step(*mStore, mStepRounds);
+    } while (status == orbelin::RunStatus::Running && slice.elapsed() < kSliceMilliseconds);
+
+    if (status == orbelin::RunStatus::Running) {
+        if (!mProgress && mRunClock.elapsed() >= mProgressDelay) {
+            mProgress = new QProgressDialog(this);
+            mProgress->setObjectName("Progress");
+            mProgress->setWindowTitle(windowTitle());
+            mProgress->setLabelText(mRunLabel);
+            // The bar is set directly: the dialog's own setValue would run
+            // the event loop from inside this slice.
+            auto* bar = new QProgressBar(mProgress);
+            bar->setObjectName("ProgressBar");
+            mProgress->setBar(bar);
+            mProgress->setRange(0, kProgressSteps);
+            mProgress->setAutoClose(false);
+            mProgress->setAutoReset(false);
+            mProgress->setWindowModality(Qt::WindowModal);
+            connect(mProgress, &QProgressDialog::canceled, this, &FrmMain::CancelRun);
+            connect(mProgress, &QDialog::rejected, this, &FrmMain::CancelRun);
+            mProgress->show();
+        }
+        if (mProgress) {
+            if (auto* bar = mProgress->findChild<QProgressBar*>("ProgressBar")) {
+                const auto done = static_cast<double>(mRun->RoundsDone()) / static_cast<double>(mRun->Rounds());
+                bar->setValue(static_cast<int>(done * kProgressSteps));
+            }
+        }
+        return;
+    }
+
+    mSliceTimer->stop();
+    if (status == orbelin::RunStatus::FileError) {
+        const QString text =
+            QString::fromStdString(mRun->FailedPath()) + "\n\n" + QString::fromStdString(mRun->FailureReason());
+        EndRun();
+        orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
+        emit RunEnded();
+        return;
+    }
+    ShowResults();
+}
+
+void FrmMain::EndRun() {
+    mSliceTimer->stop();
+    mRun.reset();
+    mStore.reset();
+    if (mProgress) {
+        mProgress->hide();
+        mProgress->deleteLater();
+        mProgress = nullptr;
+    }
+}
+
+void FrmMain::CancelRun() {
+    if (!Running()) return;
+    EndRun();
+    emit RunEnded();
+}
+
+void FrmMain::ShowResults() {
+    std::vector<std::string> endLines;
+    if (mRun->LengthsDiffer()) endLines = {std::string(), std::string(orbelin::kEofMetLine), mRun->ShorterPath()};
+    std::unique_ptr<orbelin::ResultStore> store = std::move(mStore);
+    EndRun();
+
+    mResults = new FrmResults(mLanguage, std::move(store), std::move(endLines), this);
+    connect(mResults, &FrmResults::BackRequested, this, &FrmMain::BackFromResults);
+    hide();
+    mResults->show();
+    emit RunEnded();
+}
+
+void FrmMain::BackFromResults() {
+    if (!mResults) return;
+    show();
+    mResults->hide();
+    mResults->deleteLater();
+    mResults = nullptr;
+}

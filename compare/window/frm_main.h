@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "compare_run.h"
+#include "language_table.h"
+#include "result_store.h"
+
+class FrmResults;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressDialog;
+class QPushButton;
+class QTimer;
+
+// The selection window: the base file, the other file, the range and the
+// two options; it runs a comparison and hands the lines to the results window.
+class FrmMain : public QDialog {
+    Q_OBJECT
+
+public:
+    // programDir is the folder the program runs from; the host's folder is
+    // derived from it.
+    explicit FrmMain(const QString& programDir, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The window's load steps. False when the program must end: a message
+    // has been shown and closed by then.
+    bool Load();
+
+    void SelectBaseFile();
+    void ResetSelection();
+    void CompareFiles();
+
+    FrmResults* Results() const;
+    QProgressDialog* Progress() const;
+    bool Running() const { return mRun != nullptr; }
+
+    // How long a run goes before it shows its progress, and how many rounds
+    // one step of a slice takes.
+    void SetProgressDelay(int milliseconds) { mProgressDelay = milliseconds; }
+    void SetStepRounds(std::uint64_t rounds) { mStepRounds = rounds; }
+
+signals:
+    // Cancel, Esc or the title bar's close: the program ends.
+    void EndRequested();
+    // A run ended: results shown, cancelled, or stopped by a message.
+    void RunEnded();
+
+protected:
+    void reject() override;
+
+private:
+    void RunSlice();
+    void CancelRun();
+    void EndRun();
+    void ShowResults();
+    void BackFromResults();
+    void SetRangeBoxes(bool enabled);
+    void FitToContents();
+    void Centre();
+    QString Entry(int k) const;
+
+    QString mProgramDir;
+    orbelin::LanguageTable mLanguage;
+    bool mStartingUp = false;
+    std::uint64_t mBaseFileLength = 0;
+
+    QLabel* mLabel1 = nullptr;
+    QComboBox* mCombo1 = nullptr;
+    QLabel* mLabel2 = nullptr;
+    QComboBox* mCombo2 = nullptr;
+    QCheckBox* mCheck1 = nullptr;
+    QCheckBox* mCheck3 = nullptr;
+    QLabel* mLabel3 = nullptr;
+    QLineEdit* mText1 = nullptr;
+    QLabel* mLabel4 = nullptr;
+    QLineEdit* mText2 = nullptr;
+    QPushButton* mCommand3 = nullptr;
+    QPushButton* mCommand2 = nullptr;
+    QPushButton* mCommand1 = nullptr;
+
+    std::unique_ptr<orbelin::CompareRun> mRun;
+    std::unique_ptr<orbelin::ResultStore> mStore;
+    QTimer* mSliceTimer = nullptr;
+    QElapsedTimer mRunClock;
+    QString mRunLabel;
+    QPointer<QProgressDialog> mProgress;
+    QPointer<FrmResults> mResults;
+    int mProgressDelay = 500;
+    std::uint64_t mStepRounds = std::uint64_t{1} << 22;
+};

@@ -1,0 +1,64 @@
+#include "frm_results.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "result_list_model.h"
+#include "result_list_view.h"
+
+namespace {
+
+// Design size in twips.
+constexpr int kDesignWidth = 4695;
+constexpr int kDesignHeight = 6435;
+
+}  // namespace
+
+FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<orbelin::ResultStore> store,
+                       std::vector<std::string> endLines, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frmResults");
+    QFont listFont("Courier New", 9);
+    listFont.setStyleHint(QFont::TypeWriter);
+    listFont.setFixedPitch(true);
+    setFont(listFont);
+
+    mModel = new ResultListModel(std::move(store), std::move(endLines), this);
+    mList1 = new ResultListView(this);
+    mList1->setObjectName("List1");
+    mList1->SetModel(mModel);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setLineWidth(1);
+
+    const QFont buttonFont("Tahoma", 9);
+    mCommand1 = new QPushButton(QString::fromStdString(language.Entry(96)), this);
+    mCommand1->setObjectName("Command1");
+    mCommand1->setFont(buttonFont);
+    mCommand1->setAutoDefault(false);
+    mCommand2 = new QPushButton(QString::fromStdString(language.Entry(651)), this);
+    mCommand2->setObjectName("Command2");
+    mCommand2->setFont(buttonFont);
+    mCommand2->setAutoDefault(false);
+    mCommand2->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(mCommand2);
+    buttons->addStretch();
+    buttons->addWidget(mCommand1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mList1, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    setWindowTitle(QString::fromStdString(language.Entry(908)) + " - Orbelin");
+    setFixedSize(qRound(kDesignWidth * logicalDpiX() / 1440.0), qRound(kDesignHeight * logicalDpiY() / 1440.0));
+
+    connect(mCommand1, &QPushButton::clicked, this, &FrmResults::BackRequested);
+}
+
+void FrmResults::reject() { mCommand1->click(); }

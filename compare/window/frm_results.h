@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language_table.h"
+#include "result_store.h"
+
+class QPushButton;
+class ResultListModel;
+class ResultListView;
+
+// The results of one run. Each run gets a fresh window; Back discards it.
+class FrmResults : public QDialog {
+    Q_OBJECT
+
+public:
+    FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<orbelin::ResultStore> store,
+               std::vector<std::string> endLines, QWidget* parent = nullptr);
+
+    ResultListView* List1() const { return mList1; }
+    ResultListModel* Model() const { return mModel; }
+
+signals:
+    void BackRequested();
+
+protected:
+    // Esc and the title bar's close act as Back.
+    void reject() override;
+
+private:
+    ResultListView* mList1 = nullptr;
+    ResultListModel* mModel = nullptr;
+    QPushButton* mCommand1 = nullptr;
+    QPushButton* mCommand2 = nullptr;
+};

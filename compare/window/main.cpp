@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "frm_main.h"
+#include "single_instance.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // A second copy ends before it shows anything.
+    const orbelin::SingleInstance instance("compare");
+    if (!instance.Acquired()) return 0;
+
+    FrmMain form(QCoreApplication::applicationDirPath());
+    QObject::connect(&form, &FrmMain::EndRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!form.Load()) return 1;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "result_line.h"
+#include "result_store.h"
+
+// The results list: stored offsets and bytes, then the closing lines. A
+// line's text is built only when the view asks for it.
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    ResultListModel(std::unique_ptr<orbelin::ResultStore> store, std::vector<std::string> endLines,
+                    QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    QString LineText(int row) const;
+
+private:
+    std::unique_ptr<orbelin::ResultStore> mStore;
+    std::vector<std::string> mEndLines;
+    orbelin::LineFormatter mFormatter;
+};

@@ -1,0 +1,116 @@
+#include "result_list_view.h"
+
+#include <QAbstractItemModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 2;
+
+}  // namespace
+
+ResultListView::ResultListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth());
+}
+
+void ResultListView::SetModel(QAbstractItemModel* model) {
+    mModel = model;
+    mCurrentRow = RowCount() > 0 ? 0 : -1;
+    // Result lines all have one width; only the closing lines (a path) can
+    // be wider, and they are the last rows.
+    mContentWidth = 0;
+    const int rows = RowCount();
+    for (int row : {0, rows - 3, rows - 2, rows - 1}) {
+        if (row >= 0 && row < rows)
+            mContentWidth = std::max(mContentWidth, fontMetrics().horizontalAdvance(RowText(row)) + 2 * kMargin);
+    }
+    UpdateScrollRanges();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+int ResultListView::RowCount() const { return mModel != nullptr ? mModel->rowCount() : 0; }
+
+int ResultListView::RowHeight() const { return fontMetrics().height() + 1; }
+
+int ResultListView::RowsInSight() const { return std::max(1, viewport()->height() / RowHeight()); }
+
+int ResultListView::TopRow() const { return verticalScrollBar()->value(); }
+
+QString ResultListView::RowText(int row) const {
+    return mModel->data(mModel->index(row, 0), Qt::DisplayRole).toString();
+}
+
+// The vertical bar counts rows, not pixels, so its int range covers any
+// row count the model can report.
+void ResultListView::UpdateScrollRanges() {
+    const int rowsInSight = RowsInSight();
+    verticalScrollBar()->setRange(0, std::max(0, RowCount() - rowsInSight));
+    verticalScrollBar()->setPageStep(rowsInSight);
+    horizontalScrollBar()->setRange(0, std::max(0, mContentWidth - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void ResultListView::SetCurrentRow(int row) {
+    const int rows = RowCount();
+    if (rows == 0) return;
+    mCurrentRow = std::clamp(row, 0, rows - 1);
+    if (mCurrentRow < TopRow()) {
+        verticalScrollBar()->setValue(mCurrentRow);
+    } else if (mCurrentRow >= TopRow() + RowsInSight()) {
+        verticalScrollBar()->setValue(mCurrentRow - RowsInSight() + 1);
+    }
+    viewport()->update();
+}
+
+void ResultListView::paintEvent(QPaintEvent*) {
+    if (mModel == nullptr) return;
+    QPainter painter(viewport());
+    const int rowHeight = RowHeight();
+    const int rows = RowCount();
+    const int left = kMargin - horizontalScrollBar()->value();
+    const int ascent = fontMetrics().ascent();
+    int y = 0;
+    for (int row = TopRow(); row < rows && y < viewport()->height(); ++row, y += rowHeight) {
+        if (row == mCurrentRow) {
+            painter.fillRect(0, y, viewport()->width(), rowHeight, palette().brush(QPalette::Highlight));
+            painter.setPen(palette().color(QPalette::HighlightedText));
+        } else {
+            painter.setPen(palette().color(QPalette::Text));
+        }
+        painter.drawText(left, y + ascent, RowText(row));
+    }
+}
+
+void ResultListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRanges();
+}
+
+void ResultListView::keyPressEvent(QKeyEvent* event) {
+    const int page = RowsInSight();
+    switch (event->key()) {
+        case Qt::Key_Up: SetCurrentRow(mCurrentRow - 1); break;
+        case Qt::Key_Down: SetCurrentRow(mCurrentRow + 1); break;
+        case Qt::Key_PageUp: SetCurrentRow(mCurrentRow - page); break;
+        case Qt::Key_PageDown: SetCurrentRow(mCurrentRow + page); break;
+        case Qt::Key_Home: SetCurrentRow(0); break;
+        case Qt::Key_End: SetCurrentRow(RowCount() - 1); break;
+        default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void ResultListView::mousePressEvent(QMouseEvent* event) {
+    const int row = TopRow() + event->position().toPoint().y() / RowHeight();
+    if (row < RowCount()) SetCurrentRow(row);
+}

@@ -1,0 +1,439 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_scan.h"
+#include "code_page.h"
+#include "compare_run.h"
+#include "offset_range.h"
+#include "result_line.h"
+#include "result_store.h"
+
+namespace fs = std::filesystem;
+using namespace orbelin;
+
+namespace {
+
+struct Line {
+    std::uint32_t Offset;
+    std::uint8_t Byte;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& line, std::ostream* os) {
+    char text[32];
+    std::snprintf(text, sizeof text, "{%X, %02X}", line.Offset, line.Byte);
+    *os << text;
+}
+
+class Recorder final : public ResultSink {
+public:
+    bool AddLine(std::uint32_t offset, std::uint8_t byte) override {
+        Lines.push_back({offset, byte});
+        return true;
+    }
+    std::vector<Line> Lines;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "compare-test.XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(Path); }
+
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        const std::string path = (Path / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    fs::path Path;
+};
+
+// Markup: the file's bytes are the characters outside the brackets; the
+// bracketed ones are the bytes the run lists from that file.
+std::string Bytes(std::string_view markup) {
+    std::string bytes;
+    for (char c : markup) {
+        if (c != '[' && c != ']') bytes += c;
+    }
+    return bytes;
+}
+
+std::vector<Line> Marked(std::string_view markup) {
+    std::vector<Line> lines;
+    bool inside = false;
+    std::uint32_t offset = 0;
+    for (char c : markup) {
+        if (c == '[') {
+            inside = true;
+        } else if (c == ']') {
+            inside = false;
+        } else {
+            if (inside) lines.push_back({offset, static_cast<std::uint8_t>(c)});
+            ++offset;
+        }
+    }
+    return lines;
+}
+
+enum class RunMode { Plain, Smart, Reverse, SmartReverse };
+
+bool IsSmart(RunMode mode) { return mode == RunMode::Smart || mode == RunMode::SmartReverse; }
+bool IsReverse(RunMode mode) { return mode == RunMode::Reverse || mode == RunMode::SmartReverse; }
+
+// Plain and reverse runs list the base file's bytes, smart runs the other
+// file's, so the brackets of that file give the expected lines. From and To
+// left empty take the window's defaults: 0 and the base file's length.
+struct EngineCase {
+    std::string_view Name;
+    RunMode Mode;
+    std::string_view Base;
+    std::string_view Other;
+    std::string_view From;
+    std::string_view To;
+    std::string_view Shorter;  // "base", "other" or "" for equal lengths
+};
+
+constexpr EngineCase kEngineCases[] = {
+    {"IdenticalListsNothing", RunMode::Plain, "abcdef", "abcdef", "", "", ""},
+    {"DifferenceAtOffsetZero", RunMode::Plain, "[a]bc", "[x]bc", "", "", ""},
+    {"DifferencesInTheMiddle", RunMode::Plain, "ab[cd]ef", "ab[xy]ef", "", "", ""},
+    {"BaseShorterComparesBaseLength", RunMode::Plain, "0123456[7]89", "0123456x89ab", "", "", "base"},
+    {"OtherShorterClipsTheEnd", RunMode::Plain, "0123[4]5", "0123x", "", "", "other"},
+    {"TypedRangeInsideBoth", RunMode::Plain, "012[3]4[5]6789", "0x2x4x6x8x", "2", "6", ""},
+    {"EndBeyondBothIsClipped", RunMode::Plain, "ab[c]", "abx", "0", "FFFF", ""},
+    {"StartBeyondShorterIsEmpty", RunMode::Plain, "abcdef", "xyz", "4", "6", "other"},
+    {"StartAtEndIsEmpty", RunMode::Plain, "abcd", "wxyz", "4", "4", ""},
+    {"EmptyFiles", RunMode::Plain, "", "", "", "", ""},
+    {"ReverseListsEqualBytes", RunMode::Reverse, "a[b]c[d]", "xbyd", "", "", ""},
+    {"ReverseOfIdenticalListsAll", RunMode::Reverse, "[abc]", "abc", "", "", ""},
+    {"SmartSkipsInsertedByte", RunMode::Smart, "ABC", "A[X]BC", "", "", "base"},
+    {"SmartInsertionRunsAhead", RunMode::Smart, "abcdef", "ab[XYZ]cd", "", "", "base"},
+    {"SmartFromTypedStart", RunMode::Smart, "xxABC", "xxA[Q]BC", "2", "", "base"},
+    {"SmartIdenticalListsNothing", RunMode::Smart, "abcdef", "abcdef", "", "", ""},
+    {"SmartBaseByteHoldsOnMismatch", RunMode::Smart, "aab", "a[b]a", "", "", ""},
+    {"SmartReverseHoldsOnEqual", RunMode::SmartReverse, "AAB", "[AA]x", "", "", ""},
+    {"SmartReverseMovesBothOnDifference", RunMode::SmartReverse, "abc", "x[b]y", "", "", ""},
+};
+
+void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.Name; }
+
+class EngineTable : public ::testing::TestWithParam<EngineCase> {};
+
+void CheckCase(const EngineCase& c, std::size_t bufferSize, std::uint64_t budget) {
+    TempDir dir;
+    CompareRequest request;
+    request.BasePath = dir.Write("base", Bytes(c.Base));
+    request.OtherPath = dir.Write("other", Bytes(c.Other));
+    request.FromText = c.From.empty() ? "00000000" : std::string(c.From);
+    request.ToText = c.To.empty() ? DefaultRangeEnd(Bytes(c.Base).size()) : std::string(c.To);
+    request.Smart = IsSmart(c.Mode);
+    request.Reverse = IsReverse(c.Mode);
+
+    CompareRun run(bufferSize);
+    Recorder recorder;
+    RunStatus status = run.Start(request);
+    while (status == RunStatus::Running) status = run.Step(recorder, budget);
+
+    ASSERT_EQ(status, RunStatus::Finished);
+    EXPECT_EQ(recorder.Lines, Marked(IsSmart(c.Mode) ? c.Other : c.Base));
+    const std::string shorter = c.Shorter == "base" ? request.BasePath : request.OtherPath;
+    EXPECT_EQ(run.LengthsDiffer(), !c.Shorter.empty());
+    if (!c.Shorter.empty()) {
+        EXPECT_EQ(run.ShorterPath(), shorter);
+    }
+}
+
+TEST_P(EngineTable, ListsTheMarkedBytes) { CheckCase(GetParam(), FileStream::kDefaultBufferSize, UINT64_MAX); }
+
+// Buffers of a byte or a few and steps of one round put every pair on a
+// refill or slice boundary.
+TEST_P(EngineTable, SameLinesAcrossBufferAndSliceBoundaries) {
+    for (std::size_t bufferSize : {1, 2, 3}) {
+        for (std::uint64_t budget : {1, 2}) {
+            SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", budget " + std::to_string(budget));
+            CheckCase(GetParam(), bufferSize, budget);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EngineTable, ::testing::ValuesIn(kEngineCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct HexCase {
+    std::string_view Text;
+    bool Fits;
+    std::uint32_t Value;
+};
+
+constexpr HexCase kHexCases[] = {
+    {"FFFF", true, 65535},
+    {"8000", true, 32768},
+    {"0000FFFF", true, 65535},
+    {"00000010", true, 16},
+    {"1aZ9", true, 0x1A},
+    {"ffffffff", true, 0xFFFFFFFF},
+    {"0000000000000001", true, 1},
+    {"", true, 0},
+    {" 3", true, 0},
+    {"-1", true, 0},
+    {"0x3", true, 0},
+    {"G1", true, 0},
+    {"100000000", false, 0},
+    {"FFFFFFFFF", false, 0},
+    {"123456789ABCDEF0", false, 0},
+};
+
+void PrintTo(const HexCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
+class HexTable : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexTable, ReadsLeadingHexDigits) {
+    const HexCase& c = GetParam();
+    std::uint32_t value = 12345;
+    EXPECT_EQ(ReadHexOffset(c.Text, value), c.Fits) << c.Text;
+    if (c.Fits) {
+        EXPECT_EQ(value, c.Value) << c.Text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexTable, ::testing::ValuesIn(kHexCases));
+
+struct RangeCase {
+    std::string_view Name;
+    std::uint32_t BaseLength;
+    std::uint32_t OtherLength;
+    std::string_view From;
+    std::string_view To;
+    bool RangeError;
+};
+
+constexpr RangeCase kRangeCases[] = {
+    {"StartAfterEnd", 32, 32, "00000010", "00000008", true},
+    {"StartBeyondBoth", 4, 6, "00000007", "00000008", true},
+    {"StartBeyondOnlyOne", 4, 6, "00000005", "00000008", false},
+    {"StartAtBothEnds", 4, 4, "4", "4", false},
+    {"StartTooWide", 4, 4, "100000000", "100000000", true},
+    {"EndTooWide", 4, 4, "0", "100000000", true},
+    {"EndLargest", 4, 4, "0", "FFFFFFFF", false},
+    {"SignedLooking", 4, 4, "-1", "4", false},
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
+
+class RangeTable : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeTable, ChecksTheRangeBeforeListing) {
+    const RangeCase& c = GetParam();
+    TempDir dir;
+    CompareRequest request{dir.Write("base", std::string(c.BaseLength, 'a')),
+                           dir.Write("other", std::string(c.OtherLength, 'b')), std::string(c.From),
+                           std::string(c.To)};
+    CompareRun run;
+    Recorder recorder;
+    EXPECT_EQ(CompareFiles(request, recorder, run), c.RangeError ? RunStatus::RangeError : RunStatus::Finished);
+    if (c.RangeError) {
+        EXPECT_TRUE(recorder.Lines.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeTable, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CompareRun, EmptyRangeNeverWraps) {
+    TempDir dir;
+    // A start beyond the shorter file leaves the clipped end below the start.
+    CompareRequest request{dir.Write("base", "abcdefgh"), dir.Write("other", "ab"), "5", "8", true, false};
+    CompareRun run;
+    Recorder recorder;
+    EXPECT_EQ(CompareFiles(request, recorder, run), RunStatus::Finished);
+    EXPECT_EQ(run.RangeStart(), 5u);
+    EXPECT_EQ(run.RangeEnd(), 2u);
+    EXPECT_EQ(run.BaseLength(), 8u);
+    EXPECT_EQ(run.OtherLength(), 2u);
+    EXPECT_EQ(run.Rounds(), 0u);
+    EXPECT_TRUE(recorder.Lines.empty());
+    EXPECT_TRUE(run.LengthsDiffer());
+}
+
+TEST(CompareRun, UnreadableFileNamesItAndCreatesNothing) {
+    TempDir dir;
+    const std::string present = dir.Write("present", "abc");
+    const std::string missing = (dir.Path / "missing").string();
+    for (const bool baseMissing : {true, false}) {
+        CompareRequest request{baseMissing ? missing : present, baseMissing ? present : missing, "0", "3"};
+        CompareRun run;
+        Recorder recorder;
+        EXPECT_EQ(CompareFiles(request, recorder, run), RunStatus::FileError);
+        EXPECT_EQ(run.FailedPath(), missing);
+        EXPECT_EQ(run.FailureReason(), "No such file or directory");
+        EXPECT_FALSE(fs::exists(missing));
+    }
+    CompareRequest directory{dir.Path.string(), present, "0", "3"};
+    CompareRun run;
+    Recorder recorder;
+    EXPECT_EQ(CompareFiles(directory, recorder, run), RunStatus::FileError);
+    EXPECT_EQ(run.FailureReason(), "Is a directory");
+}
+
+TEST(CompareRun, FullSinkEndsTheRunEarly) {
+    TempDir dir;
+    CompareRequest request{dir.Write("base", "aaaaaaaa"), dir.Write("other", "bbbbbbbb"), "0", "8"};
+    ResultStore store(3);
+    CompareRun run;
+    EXPECT_EQ(CompareFiles(request, store, run), RunStatus::Finished);
+    EXPECT_TRUE(run.Truncated());
+    EXPECT_EQ(store.Size(), 3u);
+}
+
+// The byte-by-byte steps of the comparison, written out plainly, as the
+// oracle for the scanning engine on larger data.
+std::vector<Line> ReferenceRun(const std::string& base, const std::string& other, std::uint32_t start,
+                               std::uint32_t end, bool smart, bool reverse) {
+    std::vector<Line> lines;
+    if (end > base.size() || end > other.size()) end = static_cast<std::uint32_t>(std::min(base.size(), other.size()));
+    std::uint32_t basePos = start;
+    std::uint32_t otherPos = start;
+    for (std::uint32_t round = start; round < end; ++round) {
+        const bool reported = (base[basePos] == other[otherPos]) == reverse;
+        if (reported) {
+            lines.push_back(smart ? Line{otherPos, static_cast<std::uint8_t>(other[otherPos])}
+                                  : Line{basePos, static_cast<std::uint8_t>(base[basePos])});
+        }
+        if (!smart || !reported) ++basePos;
+        ++otherPos;
+    }
+    return lines;
+}
+
+TEST(CompareRun, MatchesByteStepsOnLargerData) {
+    std::mt19937 rng(42);
+    TempDir dir;
+    for (int trial = 0; trial < 24; ++trial) {
+        std::string base(2000 + rng() % 5000, '\0');
+        for (char& c : base) c = static_cast<char>(rng() % 4 == 0 ? rng() : 'a' + rng() % 3);
+        std::string other = base;
+        // Runs of changes, insertions and deletions, so both the long equal
+        // stretches and the bursts are taken.
+        for (int edit = 0; edit < 12; ++edit) {
+            const std::size_t at = rng() % other.size();
+            const std::size_t length = 1 + rng() % 150;
+            switch (rng() % 3) {
+                case 0:
+                    for (std::size_t i = at; i < std::min(other.size(), at + length); ++i) other[i] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    other.insert(at, std::string(length, static_cast<char>(rng())));
+                    break;
+                default:
+                    other.erase(at, length);
+                    break;
+            }
+        }
+        const bool smart = trial % 2 == 1;
+        const bool reverse = trial % 4 >= 2;
+        const auto start = static_cast<std::uint32_t>(trial % 3 == 0 ? rng() % 200 : 0);
+        const auto end = static_cast<std::uint32_t>(base.size() - rng() % 100);
+        CompareRequest request{dir.Write("base", base), dir.Write("other", other), std::to_string(0),
+                               DefaultRangeEnd(end), smart, reverse};
+        char startText[16];
+        std::snprintf(startText, sizeof startText, "%X", start);
+        request.FromText = startText;
+
+        for (std::size_t bufferSize : {std::size_t{97}, FileStream::kDefaultBufferSize}) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + ", buffer " + std::to_string(bufferSize));
+            CompareRun run(bufferSize);
+            Recorder recorder;
+            ASSERT_EQ(CompareFiles(request, recorder, run), RunStatus::Finished);
+            EXPECT_EQ(recorder.Lines, ReferenceRun(base, other, start, end, smart, reverse));
+        }
+    }
+}
+
+TEST(ByteScan, FindsTheFirstDifferenceAndEqualityAtEveryPlace) {
+    std::vector<std::uint8_t> a(300);
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t at = 0; at <= a.size(); ++at) {
+        std::vector<std::uint8_t> same = a;
+        if (at < a.size()) same[at] ^= 0x80;
+        EXPECT_EQ(FirstDifference(a.data(), same.data(), a.size()), at);
+
+        std::vector<std::uint8_t> different(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) different[i] = static_cast<std::uint8_t>(a[i] + 1);
+        if (at < a.size()) different[at] = a[at];
+        EXPECT_EQ(FirstEqual(a.data(), different.data(), a.size()), at);
+    }
+    EXPECT_EQ(FirstDifference(a.data(), a.data(), 0), 0u);
+}
+
+struct LineCase {
+    std::string_view CodePageName;
+    std::uint32_t Offset;
+    std::uint8_t Byte;
+    std::string_view Text;
+};
+
+constexpr LineCase kLineCases[] = {
+    {"windows-1252", 0x1A2F, 0x41, "0000:1A2F    41   A"},
+    {"windows-1252", 0, 0x00, "0000:0000    00   ."},
+    {"windows-1252", 0xFFFFFFFF, 0x0A, "FFFF:FFFF    0A   ."},
+    {"windows-1252", 0x10000, 0x0D, "0001:0000    0D   ."},
+    {"windows-1252", 5, 0x7F, "0000:0005    7F   ."},
+    {"windows-1252", 5, 0x81, "0000:0005    81   ."},
+    {"windows-1252", 5, 0x9D, "0000:0005    9D   ."},
+    {"windows-1252", 5, 0x80, "0000:0005    80   \xE2\x82\xAC"},
+    {"windows-1252", 5, 0xE9, "0000:0005    E9   \xC3\xA9"},
+    {"windows-1252", 5, 0x20, "0000:0005    20    "},
+    {"windows-1253", 5, 0xC1, "0000:0005    C1   \xCE\x91"},
+    {"windows-1253", 5, 0xAA, "0000:0005    AA   ."},
+    {"ISO-8859-7", 5, 0x85, "0000:0005    85   ."},
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.CodePageName << " byte " << int{c.Byte}; }
+
+class LineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineTable, FormatsOffsetByteAndCharacter) {
+    const LineCase& c = GetParam();
+    const CodePage page{std::string(c.CodePageName)};
+    ASSERT_TRUE(page.Valid());
+    const LineFormatter formatter(page);
+    EXPECT_EQ(formatter.Line(c.Offset, c.Byte), c.Text);
+    char buffer[LineFormatter::kMaxLineSize];
+    const std::size_t size = formatter.Write(buffer, c.Offset, c.Byte);
+    EXPECT_EQ(std::string_view(buffer, size), std::string(c.Text) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LineTable, ::testing::ValuesIn(kLineCases));
+
+TEST(ResultStore, KeepsLinesAcrossBlocks) {
+    ResultStore store;
+    constexpr std::uint32_t kCount = 70000;
+    for (std::uint32_t i = 0; i < kCount; ++i) ASSERT_TRUE(store.AddLine(i * 3, static_cast<std::uint8_t>(i)));
+    ASSERT_EQ(store.Size(), kCount);
+    for (std::uint32_t i : {0u, 65535u, 65536u, kCount - 1}) {
+        EXPECT_EQ(store.Offset(i), i * 3);
+        EXPECT_EQ(store.Byte(i), static_cast<std::uint8_t>(i));
+    }
+}
+
+TEST(DefaultRangeEnd, EightDigitsCappedAt32Bits) {
+    EXPECT_EQ(DefaultRangeEnd(255), "000000FF");
+    EXPECT_EQ(DefaultRangeEnd(0), "00000000");
+    EXPECT_EQ(DefaultRangeEnd(0xFFFFFFFFull), "FFFFFFFF");
+    EXPECT_EQ(DefaultRangeEnd(0x123456789ull), "FFFFFFFF");
+}
+
+}  // namespace

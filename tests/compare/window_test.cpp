@@ -1,0 +1,501 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "frm_main.h"
+#include "frm_results.h"
+#include "message_box.h"
+#include "result_list_model.h"
+#include "result_list_view.h"
+
+namespace {
+
+struct Message {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+};
+
+const QString kFailureCaption = "Orbelin Compare";
+const QString kFailureText = "Core plugin crashed due to a start-up error. Execution abandoned.";
+
+// A host folder with language.ini, English.lng (entry k reads "E<k>"),
+// plugins/out.dat and the program's own folder CMP.
+class HostFolder {
+public:
+    HostFolder() {
+        QDir(mDir.path()).mkpath("CMP");
+        QDir(mDir.path()).mkpath("plugins");
+        QDir(mDir.path()).mkpath("data");
+        Write("language.ini", "English\r\n");
+        QByteArray records;
+        for (int k = 1; k <= 1000; ++k) records += QByteArray::number(k) + ",\"E" + QByteArray::number(k) + "\"\r\n";
+        Write("English.lng", records);
+    }
+
+    QString ProgramDir() const { return mDir.path() + "/CMP"; }
+    QString Path(const QString& name) const { return mDir.path() + "/" + name; }
+
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Writes a data file and returns its path.
+    QString Data(const QString& name, const QByteArray& bytes) const {
+        Write("data/" + name, bytes);
+        return Path("data/" + name);
+    }
+
+    void List(const QStringList& paths) const {
+        QByteArray text;
+        for (const QString& path : paths) text += "\"" + path.toUtf8() + "\"\r\n";
+        Write("plugins/out.dat", text);
+    }
+
+private:
+    QTemporaryDir mDir;
+};
+
+template <typename T>
+T* Child(const QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    if (child == nullptr) qFatal("no child %s", name);
+    return child;
+}
+
+void Choose(FrmMain& form, int index) {
+    auto* combo = Child<QComboBox>(form, "Combo1");
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+QStringList Lines(const FrmResults* results) {
+    QStringList lines;
+    for (int row = 0; row < results->Model()->rowCount(); ++row) lines << results->Model()->LineText(row);
+    return lines;
+}
+
+// The enabled state of every control the state table names, in its order.
+QString StateOf(const FrmMain& form) {
+    QString state;
+    for (const char* name : {"Combo1", "Label2", "Combo2", "Text1", "Text2", "Check1", "Check3", "Command2", "Command3"})
+        state += Child<QWidget>(form, name)->isEnabled() ? '1' : '0';
+    return state;
+}
+
+// As many rows as a list can count; counts the rows it is asked for.
+class CountingModel : public QAbstractListModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : INT_MAX - 3; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        ++Asked;
+        return QString("row %1").arg(index.row());
+    }
+    mutable int Asked = 0;
+};
+
+const QString kChoosingBase = "100000000";
+const QString kBaseChosen = "011111111";
+
+}  // namespace
+
+class CompareWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        mMessages.clear();
+        orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+            mMessages.push_back({icon, caption, text});
+        });
+    }
+    void cleanup() { orbelin::SetMessageBoxHandler({}); }
+
+    void startupFailureShowsFixedMessage_data() {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("no language.ini") << "language.ini";
+        QTest::newRow("no language file") << "English.lng";
+        QTest::newRow("short language file") << "short";
+        QTest::newRow("no out.dat") << "plugins/out.dat";
+    }
+    void startupFailureShowsFixedMessage() {
+        QFETCH(QString, broken);
+        HostFolder host;
+        host.List({host.Data("a", "a"), host.Data("b", "b")});
+        if (broken == "short") {
+            host.Write("English.lng", "1,one\r\n2,two\r\n");
+        } else {
+            QVERIFY(QFile::remove(host.Path(broken)));
+        }
+        FrmMain form(host.ProgramDir());
+        QVERIFY(!form.Load());
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+        QCOMPARE(mMessages[0].Caption, kFailureCaption);
+        QCOMPARE(mMessages[0].Text, kFailureText);
+    }
+
+    void fewerThanTwoFilesWarns_data() {
+        QTest::addColumn<int>("files");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+    }
+    void fewerThanTwoFilesWarns() {
+        QFETCH(int, files);
+        HostFolder host;
+        host.List(files == 0 ? QStringList() : QStringList{host.Data("a", "a")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(!form.Load());
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
+        QCOMPARE(mMessages[0].Caption, QString("E151"));
+        QCOMPARE(mMessages[0].Text, QString("E902"));
+    }
+
+    void loadSetsTextsListsAndFirstState() {
+        HostFolder host;
+        const QStringList paths{host.Data("a", "a"), host.Data("b, with comma", "b"), host.Data("c", "c")};
+        host.List(paths);
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        QVERIFY(mMessages.empty());
+
+        QCOMPARE(form.windowTitle(), QString("E900 - Orbelin"));
+        const std::pair<const char*, const char*> captions[] = {
+            {"Label1", "E901"}, {"Label2", "E903"}, {"Label3", "E623"}, {"Label4", "E625"}};
+        for (const auto& [name, text] : captions) QCOMPARE(Child<QLabel>(form, name)->text(), QString(text));
+        QCOMPARE(Child<QCheckBox>(form, "Check1")->text(), QString("E904"));
+        QCOMPARE(Child<QCheckBox>(form, "Check3")->text(), QString("E906"));
+        QCOMPARE(Child<QPushButton>(form, "Command1")->text(), QString("E96"));
+        QCOMPARE(Child<QPushButton>(form, "Command2")->text(), QString("E905"));
+        QCOMPARE(Child<QPushButton>(form, "Command3")->text(), QString("E907"));
+
+        QCOMPARE(Items(Child<QComboBox>(form, "Combo1")), paths);
+        QCOMPARE(Child<QComboBox>(form, "Combo1")->currentIndex(), 0);
+        QCOMPARE(StateOf(form), kChoosingBase);
+        QVERIFY(Child<QLineEdit>(form, "Text1")->text().isEmpty());
+        QVERIFY(Child<QLineEdit>(form, "Text2")->text().isEmpty());
+        const QLineEdit* text1 = Child<QLineEdit>(form, "Text1");
+        QCOMPARE(text1->palette().color(QPalette::Base), text1->palette().color(QPalette::Button));
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(form.pos(), QPoint(screen.width() / 2 - form.width() / 2, screen.height() / 2 - form.height() / 2));
+    }
+
+    void choosingBaseFillsOtherListAndRange_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("255 bytes") << 255 << "000000FF";
+        QTest::newRow("empty") << 0 << "00000000";
+    }
+    void choosingBaseFillsOtherListAndRange() {
+        QFETCH(int, length);
+        QFETCH(QString, end);
+        HostFolder host;
+        const QStringList paths{host.Data("a", "a"), host.Data("base", QByteArray(length, 'x')), host.Data("c", "c")};
+        host.List(paths);
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 1);
+
+        QCOMPARE(StateOf(form), kBaseChosen);
+        QCOMPARE(Items(Child<QComboBox>(form, "Combo2")), (QStringList{paths[0], paths[2]}));
+        QCOMPARE(Child<QComboBox>(form, "Combo2")->currentIndex(), 0);
+        QCOMPARE(Child<QLineEdit>(form, "Text1")->text(), QString("00000000"));
+        QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), end);
+        QCOMPARE(Child<QLineEdit>(form, "Text1")->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void repeatedPathCanBeComparedWithItself() {
+        HostFolder host;
+        const QString a = host.Data("a", "abc");
+        host.List({a, a});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 0);
+        QCOMPARE(Items(Child<QComboBox>(form, "Combo2")), QStringList{a});
+    }
+
+    void resetKeepsTicksAndRefillsWithoutDuplicates() {
+        HostFolder host;
+        const QStringList paths{host.Data("a", "a"), host.Data("b", "bb"), host.Data("c", "ccc")};
+        host.List(paths);
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 2);
+        Child<QCheckBox>(form, "Check1")->setChecked(true);
+        QTest::mouseClick(Child<QPushButton>(form, "Command3"), Qt::LeftButton);
+
+        QCOMPARE(StateOf(form), kChoosingBase);
+        QVERIFY(Child<QComboBox>(form, "Combo2")->count() == 0);
+        QVERIFY(Child<QLineEdit>(form, "Text2")->text().isEmpty());
+        QVERIFY(Child<QCheckBox>(form, "Check1")->isChecked());
+        QCOMPARE(Child<QComboBox>(form, "Combo1")->currentIndex(), 2);
+
+        Choose(form, 2);
+        QCOMPARE(Items(Child<QComboBox>(form, "Combo2")), (QStringList{paths[0], paths[1]}));
+        QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), QString("00000003"));
+    }
+
+    void missingBaseFileIsReportedAndNotCreated() {
+        HostFolder host;
+        const QString missing = host.Path("data/gone");
+        host.List({missing, host.Data("b", "b")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 0);
+
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+        QVERIFY(mMessages[0].Text.contains(missing));
+        QVERIFY(mMessages[0].Text.contains("No such file or directory"));
+        QCOMPARE(StateOf(form), kChoosingBase);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void compareShowsResultsAndEscGoesBack() {
+        HostFolder host;
+        const QString base = host.Data("base", "ABC");
+        host.List({base, host.Data("other", "AXBC")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        Child<QCheckBox>(form, "Check1")->setChecked(true);
+        QTest::mouseClick(Child<QPushButton>(form, "Command2"), Qt::LeftButton);
+
+        QPointer<FrmResults> results = form.Results();
+        QVERIFY(results);
+        QVERIFY(results->isVisible());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(results->windowTitle(), QString("E908 - Orbelin"));
+        QCOMPARE(Child<QPushButton>(*results, "Command1")->text(), QString("E96"));
+        QCOMPARE(Child<QPushButton>(*results, "Command2")->text(), QString("E651"));
+        QVERIFY(Child<QPushButton>(*results, "Command2")->isHidden());
+        QCOMPARE(Lines(results), (QStringList{"0000:0001    58   X", "", "EOF met in ", base}));
+        QCOMPARE(Child<ResultListView>(*results, "List1")->Model()->rowCount(), 4);
+        QCOMPARE(results->font().family(), QString("Courier New"));
+
+        QTest::keyClick(results.data(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QTRY_VERIFY(results.isNull());
+        QCOMPARE(StateOf(form), kBaseChosen);
+        QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), QString("00000003"));
+        QVERIFY(Child<QCheckBox>(form, "Check1")->isChecked());
+    }
+
+    void equalFilesShowEmptyList() {
+        HostFolder host;
+        host.List({host.Data("a", "same"), host.Data("b", "same")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 0);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(form.Results()->Model()->rowCount(), 0);
+    }
+
+    void secondRunShowsOnlyItsOwnLines() {
+        HostFolder host;
+        host.List({host.Data("a", "abcdef"), host.Data("b", "xbcdey")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(Lines(form.Results()), (QStringList{"0000:0000    61   a", "0000:0005    66   f"}));
+        QTest::mouseClick(Child<QPushButton>(*form.Results(), "Command1"), Qt::LeftButton);
+
+        Child<QLineEdit>(form, "Text1")->setText("00000001");
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(Lines(form.Results()), QStringList{"0000:0005    66   f"});
+    }
+
+    void badRangeKeepsTheSelection() {
+        HostFolder host;
+        host.List({host.Data("a", QByteArray(32, 'a')), host.Data("b", QByteArray(32, 'b'))});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        Child<QLineEdit>(form, "Text1")->setText("00000010");
+        Child<QLineEdit>(form, "Text2")->setText("00000008");
+        form.CompareFiles();
+
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+        QCOMPARE(mMessages[0].Caption, QString("E77"));
+        QCOMPARE(mMessages[0].Text, QString("E366"));
+        QVERIFY(!form.Results());
+        QVERIFY(form.isVisible());
+        QCOMPARE(StateOf(form), kBaseChosen);
+        QCOMPARE(Child<QLineEdit>(form, "Text1")->text(), QString("00000010"));
+    }
+
+    void otherFileGoneAtCompareIsReported() {
+        HostFolder host;
+        const QString other = host.Data("b", "b");
+        host.List({host.Data("a", "a"), other});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 0);
+        QVERIFY(QFile::remove(other));
+        form.CompareFiles();
+
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+        QVERIFY(mMessages[0].Text.contains(other));
+        QVERIFY(!form.Results());
+        QVERIFY(!QFile::exists(other));
+    }
+
+    void longRunShowsProgressAndCancelLeavesMainAsItWas() {
+        HostFolder host;
+        const QByteArray data(8 << 20, 'z');
+        host.List({host.Data("a", data), host.Data("b", data)});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        const QString stateBefore = StateOf(form);
+        form.SetProgressDelay(0);
+        form.SetStepRounds(1);
+        QSignalSpy ended(&form, &FrmMain::RunEnded);
+        form.CompareFiles();
+        QVERIFY(form.Running());
+
+        QTRY_VERIFY(form.Progress() != nullptr);
+        QVERIFY(form.Progress()->isVisible());
+        QTest::mouseClick(form.Progress()->findChild<QPushButton*>(), Qt::LeftButton);
+
+        QVERIFY(!form.Running());
+        QCOMPARE(ended.count(), 1);
+        QTest::qWait(50);
+        QVERIFY(!form.Results());
+        QVERIFY(form.isVisible());
+        QCOMPARE(StateOf(form), stateBefore);
+    }
+
+    void longRunEndsInResults() {
+        HostFolder host;
+        QByteArray other(8 << 20, 'z');
+        other[other.size() - 1] = 'y';
+        host.List({host.Data("a", QByteArray(8 << 20, 'z')), host.Data("b", other)});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        form.SetProgressDelay(0);
+        form.SetStepRounds(1);
+        form.CompareFiles();
+        QVERIFY(form.Running());
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.Results() != nullptr, 60000);
+        QCOMPARE(Lines(form.Results()), QStringList{"007F:FFFF    7A   z"});
+        QVERIFY(!form.Running());
+        QTRY_VERIFY(form.Progress() == nullptr);
+    }
+
+    void escOnMainEndsTheProgram() {
+        HostFolder host;
+        host.List({host.Data("a", "a"), host.Data("b", "b")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        QSignalSpy end(&form, &FrmMain::EndRequested);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(end.count(), 1);
+    }
+
+    void listOfAnyLengthDrawsOnlyWhatIsInSight() {
+        CountingModel model;
+        ResultListView view;
+        view.resize(300, 400);
+        view.SetModel(&model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int inSight = 400 / view.RowHeight();
+        model.Asked = 0;
+        QVERIFY(!view.grab().isNull());
+        QVERIFY(model.Asked > 0);
+        QVERIFY(model.Asked <= 2 * (inSight + 1));
+
+        QCOMPARE(view.CurrentRow(), 0);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.CurrentRow(), 1);
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.CurrentRow(), INT_MAX - 4);
+        QVERIFY(view.TopRow() > INT_MAX - 4 - inSight);
+        QTest::keyClick(&view, Qt::Key_PageUp);
+        QVERIFY(view.CurrentRow() < INT_MAX - 4);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.CurrentRow(), 0);
+        QCOMPARE(view.TopRow(), 0);
+    }
+
+    // Through the real box: a timer answers it, so the run cannot hang.
+    void realRangeMessageIsShownAndAnswered() {
+        orbelin::SetMessageBoxHandler({});
+        HostFolder host;
+        host.List({host.Data("a", "abc"), host.Data("b", "abd")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        Child<QLineEdit>(form, "Text1")->setText("5");
+
+        QString caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                icon = box->icon();
+                answer.stop();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start();
+        QTimer::singleShot(20000, &answer, [&] {
+            if (auto* widget = QApplication::activeModalWidget()) widget->close();
+        });
+        form.CompareFiles();
+        QCOMPARE(caption, QString("E77"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(!form.Results());
+    }
+
+private:
+    std::vector<Message> mMessages;
+};
+
+QTEST_MAIN(CompareWindowTest)
+#include "window_test.moc"

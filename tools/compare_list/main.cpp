@@ -1,0 +1,151 @@
+// compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER
+// Prints the lines the results list would hold, one per line, in UTF-8.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_page.h"
+#include "compare_run.h"
+#include "file_stream.h"
+#include "offset_range.h"
+#include "result_line.h"
+
+namespace {
+
+constexpr int kUsageOrFileError = 2;
+constexpr int kRangeError = 3;
+constexpr int kWriteError = 1;
+
+constexpr const char* kUsage =
+    "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
+
+class StdoutWriter final : public orbelin::ResultSink {
+public:
+    explicit StdoutWriter(const orbelin::LineFormatter& formatter) : mFormatter(formatter), mBuffer(kSize) {}
+
+    bool AddLine(std::uint32_t offset, std::uint8_t byte) override {
+        if (mUsed + orbelin::LineFormatter::kMaxLineSize > kSize && !Flush()) return false;
+        mUsed += mFormatter.Write(mBuffer.data() + mUsed, offset, byte);
+        return true;
+    }
+
+    bool AddText(std::string_view text) {
+        if (mUsed + text.size() + 1 > kSize && !Flush()) return false;
+        if (text.size() + 1 > kSize) return WriteAll(text.data(), text.size()) && WriteAll("\n", 1);
+        std::memcpy(mBuffer.data() + mUsed, text.data(), text.size());
+        mUsed += text.size();
+        mBuffer[mUsed++] = '\n';
+        return true;
+    }
+
+    bool Flush() {
+        const bool ok = WriteAll(mBuffer.data(), mUsed);
+        mUsed = 0;
+        return ok;
+    }
+
+    bool Failed() const { return mFailed; }
+
+private:
+    static constexpr std::size_t kSize = std::size_t{1} << 20;
+
+    bool WriteAll(const char* data, std::size_t size) {
+        while (size > 0 && !mFailed) {
+            const ssize_t n = ::write(STDOUT_FILENO, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                std::fprintf(stderr, "compare-list: cannot write the output: %s\n", std::strerror(errno));
+                mFailed = true;
+                break;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return !mFailed;
+    }
+
+    const orbelin::LineFormatter& mFormatter;
+    std::vector<char> mBuffer;
+    std::size_t mUsed = 0;
+    bool mFailed = false;
+};
+
+int UsageError(const char* message) {
+    std::fprintf(stderr, "compare-list: %s\n%s", message, kUsage);
+    return kUsageOrFileError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orbelin::CompareRequest request;
+    bool haveFrom = false;
+    bool haveTo = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--from" || arg == "--to") {
+            if (i + 1 >= argc) return UsageError("an option needs a value");
+            (arg == "--from" ? request.FromText : request.ToText) = argv[++i];
+            (arg == "--from" ? haveFrom : haveTo) = true;
+        } else if (arg == "--smart") {
+            request.Smart = true;
+        } else if (arg == "--reverse") {
+            request.Reverse = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--") {
+            for (++i; i < argc; ++i) paths.emplace_back(argv[i]);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option");
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+    if (paths.size() != 2) return UsageError("two files are needed");
+    request.BasePath = paths[0];
+    request.OtherPath = paths[1];
+
+    // The same defaults choosing the base file fills in: the whole base file.
+    if (!haveFrom) request.FromText = "00000000";
+    if (!haveTo) {
+        std::uint64_t length = 0;
+        std::string reason;
+        if (!orbelin::MeasureFile(request.BasePath, length, reason)) {
+            std::fprintf(stderr, "compare-list: %s: %s\n", request.BasePath.c_str(), reason.c_str());
+            return kUsageOrFileError;
+        }
+        request.ToText = orbelin::DefaultRangeEnd(length);
+    }
+
+    const orbelin::CodePage windows1252("windows-1252");
+    const orbelin::LineFormatter formatter(windows1252);
+    StdoutWriter writer(formatter);
+    orbelin::CompareRun run;
+    const orbelin::RunStatus status = orbelin::CompareFiles(request, writer, run);
+    switch (status) {
+        case orbelin::RunStatus::RangeError:
+            std::fprintf(stderr, "compare-list: the offset range %s to %s is not valid for these files\n",
+                         request.FromText.c_str(), request.ToText.c_str());
+            return kRangeError;
+        case orbelin::RunStatus::FileError:
+            writer.Flush();
+            std::fprintf(stderr, "compare-list: %s: %s\n", run.FailedPath().c_str(), run.FailureReason().c_str());
+            return kUsageOrFileError;
+        default:
+            break;
+    }
+    if (run.Truncated() || writer.Failed()) return kWriteError;
+    if (run.LengthsDiffer()) {
+        writer.AddText("");
+        writer.AddText(orbelin::kEofMetLine);
+        writer.AddText(run.ShorterPath());
+    }
+    return writer.Flush() ? 0 : kWriteError;
+}

@@ -43,6 +43,7 @@ private slots:
     void missingInputFails();
     void missingLanguageFailsInEnglish();
     void emptyFileListsNothing();
+    void fileOfFourGibibytesFails();
 
 private:
     // An install folder as the host lays it out, with input.txt naming target.
@@ -228,6 +229,20 @@ void MainFormTest::emptyFileListsNothing() {
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'a');
     QCOMPARE(Rows(), 0);
     QVERIFY(mMessages.empty());
+}
+
+void MainFormTest::fileOfFourGibibytesFails() {
+    Install("");
+    // Sparse: no disk space, and refused before anything is read.
+    QVERIFY(QFile::resize(mTarget, qint64(1) << 32));
+    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    mForm->show();
+    mForm->activateWindow();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(mMessages.size(), std::size_t(1));
+    QVERIFY(mMessages[0].Text.contains(mTarget));
+    QVERIFY(mMessages[0].Text.contains("4 GiB"));
 }
 
 QTEST_MAIN(MainFormTest)

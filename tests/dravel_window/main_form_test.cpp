@@ -49,6 +49,8 @@ private:
     // An install folder as the host lays it out, with input.txt naming target.
     void Install(const QByteArray& target);
     void Start();
+    // Starts on a broken install: one critical message, then the end with code 1.
+    void StartFailing();
     QString Cell(int row, int column) const;
     int Rows() const;
 
@@ -85,6 +87,17 @@ void MainFormTest::Start() {
     mForm->show();
     mForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+}
+
+void MainFormTest::StartFailing() {
+    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    mForm->show();
+    mForm->activateWindow();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended.at(0).at(0).toInt(), 1);
+    QCOMPARE(mMessages.size(), std::size_t(1));
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
 }
 
 QString MainFormTest::Cell(int row, int column) const {
@@ -195,14 +208,8 @@ void MainFormTest::laterActivationReloadsWithoutListing() {
 }
 
 void MainFormTest::missingInputFails() {
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
-    QSignalSpy ended(mForm.get(), &MainForm::Ended);
-    mForm->show();
-    mForm->activateWindow();
-    QTRY_COMPARE(ended.count(), 1);
-    QCOMPARE(ended.at(0).at(0).toInt(), 1);
-    QCOMPARE(mMessages.size(), std::size_t(1));
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    StartFailing();
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(mMessages[0].Caption, QString("Dravel - start-up error"));
     QVERIFY(mMessages[0].Text.startsWith("A file needed at start-up could not be read."));
     QVERIFY(mMessages[0].Text.contains(mDir->filePath("DRV/input.txt")));
@@ -212,12 +219,8 @@ void MainFormTest::missingInputFails() {
 void MainFormTest::missingLanguageFailsInEnglish() {
     Install("x");
     QFile::remove(mDir->filePath("language.ini"));
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
-    QSignalSpy ended(mForm.get(), &MainForm::Ended);
-    mForm->show();
-    mForm->activateWindow();
-    QTRY_COMPARE(ended.count(), 1);
-    QCOMPARE(mMessages.size(), std::size_t(1));
+    StartFailing();
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(mMessages[0].Caption, QString("Dravel"));
     QVERIFY(mMessages[0].Text.contains(mDir->filePath("language.ini")));
 }
@@ -235,12 +238,8 @@ void MainFormTest::fileOfFourGibibytesFails() {
     Install("");
     // Sparse: no disk space, and refused before anything is read.
     QVERIFY(QFile::resize(mTarget, qint64(1) << 32));
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
-    QSignalSpy ended(mForm.get(), &MainForm::Ended);
-    mForm->show();
-    mForm->activateWindow();
-    QTRY_COMPARE(ended.count(), 1);
-    QCOMPARE(mMessages.size(), std::size_t(1));
+    StartFailing();
+    if (QTest::currentTestFailed()) return;
     QVERIFY(mMessages[0].Text.contains(mTarget));
     QVERIFY(mMessages[0].Text.contains("4 GiB"));
 }

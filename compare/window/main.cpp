@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "fonts.h"
 #include "frm_main.h"
 #include "single_instance.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    orbelin::InstallFontFallbacks();
     // A second copy ends before it shows anything.
     const orbelin::SingleInstance instance("compare");
     if (!instance.Acquired()) return 0;

@@ -1,12 +1,15 @@
 #include "result_list_view.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+
+#include "result_list_accessible.h"
 
 namespace {
 
@@ -15,6 +18,11 @@ constexpr int kMargin = 2;
 }  // namespace
 
 ResultListView::ResultListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(ResultListAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,6 +301,14 @@ private slots:
         QCOMPARE(Lines(results), (QStringList{"0000:0001    58   X", "", "EOF met in ", base}));
         QCOMPARE(Child<ResultListView>(*results, "List1")->Model()->rowCount(), 4);
         QCOMPARE(results->font().family(), QString("Courier New"));
+        // Assistive tools read the same lines.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Child<ResultListView>(*results, "List1"));
+        QVERIFY(list != nullptr && list->tableInterface() != nullptr);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->tableInterface()->rowCount(), 4);
+        QCOMPARE(list->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QString("0000:0001    58   X"));
+        QCOMPARE(list->tableInterface()->cellAt(2, 0)->text(QAccessible::Name), QString("EOF met in "));
+        QCOMPARE(list->tableInterface()->cellAt(0, 0), list->tableInterface()->cellAt(0, 0));
 
         QTest::keyClick(results.data(), Qt::Key_Escape);
         QVERIFY(form.isVisible());

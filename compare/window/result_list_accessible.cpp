@@ -1,0 +1,148 @@
+#include "result_list_accessible.h"
+
+#include <QAbstractItemModel>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+
+#include "result_list_view.h"
+
+namespace {
+
+QString LineOf(const ResultListView* view, int row) {
+    const QAbstractItemModel* model = view->Model();
+    return model != nullptr ? model->data(model->index(row, 0), Qt::DisplayRole).toString() : QString();
+}
+
+int LinesOf(const ResultListView* view) { return view->Model() != nullptr ? view->Model()->rowCount() : 0; }
+
+class ResultLineCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    ResultLineCell(ResultListView* view, int row) : mView(view), mRow(row) {}
+
+    bool isValid() const override { return mView != nullptr && mRow < LinesOf(mView); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return mView ? mView->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mView.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && mView ? LineOf(mView, mRow) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    // Rows scrolled out of sight have no place on screen.
+    bool InSight() const {
+        return mView && mRow >= mView->TopRow() &&
+               (mRow - mView->TopRow()) * mView->RowHeight() < mView->viewport()->height();
+    }
+
+    QRect rect() const override {
+        if (!InSight()) return {};
+        const QWidget* port = mView->viewport();
+        const QRect row(0, (mRow - mView->TopRow()) * mView->RowHeight(), port->width(), mView->RowHeight());
+        return QRect(port->mapToGlobal(row.topLeft()), row.size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = isSelected();
+        if (!InSight()) state.invisible = state.offscreen = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return mView && mView->CurrentRow() == mRow; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return mRow; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<ResultListView> mView;
+    int mRow;
+};
+
+class ResultListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit ResultListAccessible(ResultListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+
+    ~ResultListAccessible() override {
+        for (QAccessible::Id id : std::as_const(mCells)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return LinesOf(View()); }
+    QAccessibleInterface* child(int index) const override { return cellAt(index, 0); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const QAccessibleTableCellInterface* cell =
+            child != nullptr ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
+        return cell != nullptr && child->parent() == this ? cell->rowIndex() : -1;
+    }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (column != 0 || row < 0 || row >= LinesOf(View())) return nullptr;
+        // One interface per row asked for, kept so that its id stays the same.
+        const auto known = mCells.constFind(row);
+        if (known != mCells.constEnd()) return QAccessible::accessibleInterface(*known);
+        auto* cell = new ResultLineCell(View(), row);
+        mCells.insert(row, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return LinesOf(View()); }
+    int selectedCellCount() const override { return View()->CurrentRow() >= 0 ? 1 : 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return selectedCellCount(); }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QAccessibleInterface* cell = cellAt(View()->CurrentRow(), 0);
+        return cell != nullptr ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+    }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override {
+        return View()->CurrentRow() >= 0 ? QList<int>{View()->CurrentRow()} : QList<int>{};
+    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return row == View()->CurrentRow(); }
+    bool selectRow(int row) override {
+        View()->SetCurrentRow(row);
+        return true;
+    }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    ResultListView* View() const { return static_cast<ResultListView*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> mCells;
+};
+
+}  // namespace
+
+QAccessibleInterface* ResultListAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("ResultListView") && object != nullptr && object->isWidgetType())
+        return new ResultListAccessible(static_cast<ResultListView*>(object));
+    return nullptr;
+}

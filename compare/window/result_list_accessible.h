@@ -1,0 +1,9 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// Lets screen readers and other assistive tools read the results list: a
+// list with one cell per result line, built only for the rows asked for.
+QAccessibleInterface* ResultListAccessibleFactory(const QString& className, QObject* object);

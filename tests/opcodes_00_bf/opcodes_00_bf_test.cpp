@@ -324,6 +324,8 @@ constexpr ListingCase kListings[] = {
     {"CutPushEndsListing", "90 68 00 10 90", "0000:0000|90|nop|\n"},
     {"ShortBranchCountsFromItsOwnOffset", "90 75 FD", "0000:0000|90|nop|\n0000:0001|75FD|jnz|00000000 \n"},
     {"CutBranchEndsListing", "B0 05 7F", "0000:0000|B005|mov|al,05\n"},
+    {"RepeatPrefixIsItsOwnRow", "F3 A5", "0000:0000|F3|repe|\n0000:0001|A5|movsd|es:[edi],ds:[esi]\n"},
+    {"PortStringKeepsItsTextAfterPrefix", "F3 6C", "0000:0000|F3|repe|\n0000:0001|6C|insb|es:[edi],dx\n"},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.Hex; }

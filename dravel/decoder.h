@@ -91,15 +91,15 @@ public:
     void DecodeRowF();
     void DecodeTwoByte();
 
-    // x87 register forms (opcode D8..DF with mod 11).
-    void X87RegFormD8();
-    void X87RegFormD9();
-    void X87RegFormDA();
-    void X87RegFormDB();
-    void X87RegFormDC();
-    void X87RegFormDD();
-    void X87RegFormDE();
-    void X87RegFormDF();
+    // x87 register forms (opcode D8..DF with mod 11), given that second byte.
+    void X87RegFormD8(std::uint8_t m);
+    void X87RegFormD9(std::uint8_t m);
+    void X87RegFormDA(std::uint8_t m);
+    void X87RegFormDB(std::uint8_t m);
+    void X87RegFormDC(std::uint8_t m);
+    void X87RegFormDD(std::uint8_t m);
+    void X87RegFormDE(std::uint8_t m);
+    void X87RegFormDF(std::uint8_t m);
 
 private:
     template <bool kPaged>

@@ -80,14 +80,14 @@ void Decoder::DecodeRowD() {
     }
     s.BytesText += s.HexScratch;
     switch (low) {
-        case 8: X87RegFormD8(); break;
-        case 9: X87RegFormD9(); break;
-        case 10: X87RegFormDA(); break;
-        case 11: X87RegFormDB(); break;
-        case 12: X87RegFormDC(); break;
-        case 13: X87RegFormDD(); break;
-        case 14: X87RegFormDE(); break;
-        default: X87RegFormDF(); break;
+        case 8: X87RegFormD8(m); break;
+        case 9: X87RegFormD9(m); break;
+        case 10: X87RegFormDA(m); break;
+        case 11: X87RegFormDB(m); break;
+        case 12: X87RegFormDC(m); break;
+        case 13: X87RegFormDD(m); break;
+        case 14: X87RegFormDE(m); break;
+        default: X87RegFormDF(m); break;
     }
     s.FetchCount += 1;
 }

@@ -130,20 +130,20 @@ void ApplyRegForm(DecoderState& s, const RegTable& table, std::uint8_t secondByt
 
 }  // namespace
 
-void Decoder::X87RegFormD8() { ApplyRegForm(mState, kRegFormsD8, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormD8(std::uint8_t m) { ApplyRegForm(mState, kRegFormsD8, m); }
 
-void Decoder::X87RegFormD9() { ApplyRegForm(mState, kRegFormsD9, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormD9(std::uint8_t m) { ApplyRegForm(mState, kRegFormsD9, m); }
 
-void Decoder::X87RegFormDA() { ApplyRegForm(mState, kRegFormsDA, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDA(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDA, m); }
 
-void Decoder::X87RegFormDB() { ApplyRegForm(mState, kRegFormsDB, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDB(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDB, m); }
 
-void Decoder::X87RegFormDC() { ApplyRegForm(mState, kRegFormsDC, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDC(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDC, m); }
 
-void Decoder::X87RegFormDD() { ApplyRegForm(mState, kRegFormsDD, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDD(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDD, m); }
 
-void Decoder::X87RegFormDE() { ApplyRegForm(mState, kRegFormsDE, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDE(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDE, m); }
 
-void Decoder::X87RegFormDF() { ApplyRegForm(mState, kRegFormsDF, ByteAt(mState.CurrentPos + 1)); }
+void Decoder::X87RegFormDF(std::uint8_t m) { ApplyRegForm(mState, kRegFormsDF, m); }
 
 }  // namespace dravel

@@ -302,6 +302,55 @@ constexpr RowCase kEndOfData[] = {
 };
 INSTANTIATE_TEST_SUITE_P(x87EndOfData, RowD, testing::ValuesIn(kEndOfData), HexCaseName<RowCase>);
 
+// A register-form helper is handed the second byte and the mnemonic of its
+// reg field; it takes no byte itself, so the bytes column and the count are
+// the row decoder's.
+struct HelperCase {
+    std::string_view Hex;  // escape and the second byte handed over
+    std::string_view RowMnemonic;
+    std::string_view Mnemonic;
+    std::string_view Operand;
+};
+
+class X87RegisterFormHelper : public testing::TestWithParam<HelperCase> {};
+
+TEST_P(X87RegisterFormHelper, DecidesFromTheByteItIsGiven) {
+    using Helper = void (Decoder::*)(std::uint8_t);
+    constexpr std::array<Helper, 8> kHelpers = {
+        &Decoder::X87RegFormD8, &Decoder::X87RegFormD9, &Decoder::X87RegFormDA, &Decoder::X87RegFormDB,
+        &Decoder::X87RegFormDC, &Decoder::X87RegFormDD, &Decoder::X87RegFormDE, &Decoder::X87RegFormDF};
+    const HelperCase& c = GetParam();
+    const std::vector<std::uint8_t> bytes = Bytes(c.Hex);
+    Decoder decoder;
+    decoder.FillRegisterTables();
+    // What follows the escape in the data is not the byte handed over.
+    decoder.SetFileData({bytes[0], 0x00});
+    test::EnterInstruction(decoder, 0);
+    DecoderState& s = decoder.State();
+    s.MnemonicText = c.RowMnemonic;
+    s.OperandText = "stale";
+    (decoder.*kHelpers[bytes[0] - 0xD8])(bytes[1]);
+    EXPECT_EQ(s.MnemonicText, c.Mnemonic) << "mnemonic";
+    EXPECT_EQ(s.OperandText, c.Operand) << "operand";
+    EXPECT_EQ(s.BytesText, std::string(c.Hex.substr(0, 2))) << "bytes";
+    EXPECT_EQ(s.FetchCount, 0) << "count";
+}
+
+constexpr HelperCase kHelperCases[] = {
+    {"D8 F1", "fdiv", "fdiv", "st(0),st(1)"},
+    {"D9 D0", "fst", "fnop", ""},
+    {"DA E9", "fisubr", "fucompp", ""},
+    {"DB EB", "fld", "fucomi", "st(0),st(3)"},
+    {"DC C1", "fadd", "fadd", "st(1),st(0)"},
+    {"DC E0", "fsub", "fsubr", "st(0),st(0)"},
+    {"DC D3", "fcom", "[Reserved]", ""},
+    {"DD E1", "frstor", "fucom", "st(1),st(0)"},
+    {"DE D9", "ficomp", "fcompp", ""},
+    {"DF E0", "fbld", "fstsw", "ax"},
+};
+INSTANTIATE_TEST_SUITE_P(x87Helpers, X87RegisterFormHelper, testing::ValuesIn(kHelperCases),
+                         HexCaseName<HelperCase>);
+
 TEST(x87RowD, EveryOpcodeAndSecondByteListsTheBytesItTakes) {
     constexpr std::uint8_t kTail[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     for (int opcode = 0xD0; opcode <= 0xDF; ++opcode) {

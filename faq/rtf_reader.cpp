@@ -78,6 +78,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Bytes in a code page as UTF-8. ASCII passes through as it is; without a
+// table every other byte shows as U+FFFD.
+std::string DecodeBytes(std::string_view bytes, const CodePage* page) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) text += c;
+        else text += page != nullptr ? page->Utf8(b) : kReplacement;
+    }
+    return text;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -142,21 +155,8 @@ Word LookUp(std::string_view word) {
 
 enum class Destination { Text, Skip, FontTable, ColorTable };
 
-struct ParagraphFormat {
-    RtfAlignment Alignment = RtfAlignment::Left;
-    int LeftIndent = 0;
-    int RightIndent = 0;
-    int FirstLineIndent = 0;
-    int SpaceBefore = 0;
-    int SpaceAfter = 0;
-    int LineSpacing = 0;  // \sl: 0 single; 240ths of a line under \slmult1, else twips, at least (> 0) or exactly (< 0)
-    bool LineMultiple = false;
-    std::vector<int> TabStops;
-};
-
-// What a '{' saves and the matching '}' restores.
-struct GroupState {
-    Destination Dest = Destination::Text;
+// What \plain resets.
+struct CharacterState {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -165,8 +165,34 @@ struct GroupState {
     int HalfPoints = 24;
     int FontNumber = -1;  // -1: the document's default font
     int ColorIndex = 0;
+};
+
+// What \pard resets. \sl and \slmult come in either order, so both are kept
+// as given and the format's line spacing is worked out again from the two.
+struct ParagraphState {
+    RtfParagraphFormat Format;
+    int Sl = 0;  // 0 single; 240ths of a line under \slmult1, else twips, at least (> 0) or exactly (< 0)
+    bool SlMult = false;
+};
+
+void SetLineSpacing(ParagraphState& paragraph) {
+    RtfParagraphFormat& format = paragraph.Format;
+    format.LineSpacingValue = std::abs(paragraph.Sl);
+    if (paragraph.Sl == 0) {
+        format.LineSpacing = RtfLineSpacing::Single;
+    } else if (paragraph.SlMult) {
+        format.LineSpacing = RtfLineSpacing::Multiple;
+    } else {
+        format.LineSpacing = paragraph.Sl > 0 ? RtfLineSpacing::AtLeast : RtfLineSpacing::Exactly;
+    }
+}
+
+// What a '{' saves and the matching '}' restores.
+struct GroupState {
+    Destination Dest = Destination::Text;
+    CharacterState Character;
     int FallbackCount = 1;
-    ParagraphFormat Paragraph;
+    ParagraphState Paragraph;
 };
 
 struct FontEntry {
@@ -204,6 +230,7 @@ private:
     void FinishFont();
     bool TakeFallback();
 
+    const FontEntry* CurrentFont();
     const CodePage* TextCodePage();
     RtfCharFormat CurrentFormat();
 
@@ -212,7 +239,7 @@ private:
     std::vector<GroupState> mStack;
     int mFallbackLeft = 0;
     char16_t mHighSurrogate = 0;
-    RtfParagraph mParagraph;
+    std::vector<RtfRun> mRuns;  // of the paragraph being read
 
     int mAnsiCodePage = kAnsiCodePage;
     int mDefaultFont = -1;
@@ -273,7 +300,7 @@ RtfError Parser::CloseGroup(RtfDocument& document) {
     if (State().Dest == Destination::FontTable && mFontOpen) FinishFont();
     if (mStack.size() == 1) {
         FlushSurrogate();
-        if (!mParagraph.Runs.empty()) EndParagraph(document);
+        if (!mRuns.empty()) EndParagraph(document);
     }
     mStack.pop_back();
     mFallbackLeft = 0;
@@ -405,6 +432,8 @@ void Parser::ApplyWord(std::string_view word, bool hasParam, int param, RtfDocum
 
 void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document) {
     GroupState& state = State();
+    CharacterState& character = state.Character;
+    RtfParagraphFormat& paragraph = state.Paragraph.Format;
     const bool on = !hasParam || param != 0;
     const int indent = std::clamp(param, -kMaxIndent, kMaxIndent);
     switch (word) {
@@ -412,41 +441,36 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
         case Word::Colortbl: state.Dest = Destination::ColorTable; break;
         case Word::Ansicpg: if (CodePageFor(param) != nullptr) mAnsiCodePage = param; break;
         case Word::Deff: mDefaultFont = param; break;
-        case Word::B: state.Bold = on; break;
-        case Word::I: state.Italic = on; break;
-        case Word::Ul: state.Underline = on; break;
-        case Word::UlNone: state.Underline = false; break;
-        case Word::Strike: state.Strike = on; break;
-        case Word::V: state.Hidden = on; break;
-        case Word::F: state.FontNumber = param; break;
-        case Word::Fs: state.HalfPoints = hasParam ? std::clamp(param, 1, kMaxHalfPoints) : 24; break;
-        case Word::Cf: state.ColorIndex = param; break;
-        case Word::Plain: {
-            const GroupState reset;
-            state.Bold = reset.Bold;
-            state.Italic = reset.Italic;
-            state.Underline = reset.Underline;
-            state.Strike = reset.Strike;
-            state.Hidden = reset.Hidden;
-            state.HalfPoints = reset.HalfPoints;
-            state.FontNumber = reset.FontNumber;
-            state.ColorIndex = reset.ColorIndex;
+        case Word::B: character.Bold = on; break;
+        case Word::I: character.Italic = on; break;
+        case Word::Ul: character.Underline = on; break;
+        case Word::UlNone: character.Underline = false; break;
+        case Word::Strike: character.Strike = on; break;
+        case Word::V: character.Hidden = on; break;
+        case Word::F: character.FontNumber = param; break;
+        case Word::Fs: character.HalfPoints = hasParam ? std::clamp(param, 1, kMaxHalfPoints) : 24; break;
+        case Word::Cf: character.ColorIndex = param; break;
+        case Word::Plain: character = CharacterState{}; break;
+        case Word::Pard: state.Paragraph = ParagraphState{}; break;
+        case Word::Ql: paragraph.Alignment = RtfAlignment::Left; break;
+        case Word::Qc: paragraph.Alignment = RtfAlignment::Center; break;
+        case Word::Qr: paragraph.Alignment = RtfAlignment::Right; break;
+        case Word::Qj: paragraph.Alignment = RtfAlignment::Justify; break;
+        case Word::Li: paragraph.LeftIndent = indent; break;
+        case Word::Ri: paragraph.RightIndent = indent; break;
+        case Word::Fi: paragraph.FirstLineIndent = indent; break;
+        case Word::Sb: paragraph.SpaceBefore = std::max(indent, 0); break;
+        case Word::Sa: paragraph.SpaceAfter = std::max(indent, 0); break;
+        case Word::Sl:
+            state.Paragraph.Sl = indent;
+            SetLineSpacing(state.Paragraph);
             break;
-        }
-        case Word::Pard: state.Paragraph = ParagraphFormat{}; break;
-        case Word::Ql: state.Paragraph.Alignment = RtfAlignment::Left; break;
-        case Word::Qc: state.Paragraph.Alignment = RtfAlignment::Center; break;
-        case Word::Qr: state.Paragraph.Alignment = RtfAlignment::Right; break;
-        case Word::Qj: state.Paragraph.Alignment = RtfAlignment::Justify; break;
-        case Word::Li: state.Paragraph.LeftIndent = indent; break;
-        case Word::Ri: state.Paragraph.RightIndent = indent; break;
-        case Word::Fi: state.Paragraph.FirstLineIndent = indent; break;
-        case Word::Sb: state.Paragraph.SpaceBefore = std::max(indent, 0); break;
-        case Word::Sa: state.Paragraph.SpaceAfter = std::max(indent, 0); break;
-        case Word::Sl: state.Paragraph.LineSpacing = indent; break;
-        case Word::Slmult: state.Paragraph.LineMultiple = on; break;
+        case Word::Slmult:
+            state.Paragraph.SlMult = on;
+            SetLineSpacing(state.Paragraph);
+            break;
         case Word::Tx:
-            if (state.Paragraph.TabStops.size() < kMaxTabStops) state.Paragraph.TabStops.push_back(std::max(indent, 0));
+            if (paragraph.TabStops.size() < kMaxTabStops) paragraph.TabStops.push_back(std::max(indent, 0));
             break;
         case Word::Par: case Word::Sect: case Word::Page: case Word::Row: EndParagraph(document); break;
         case Word::Line: AppendText(kLineSeparator); break;
@@ -476,15 +500,7 @@ void Parser::PlainText() {
         AppendText(bytes);
         return;
     }
-    const CodePage* page = TextCodePage();
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) text += c;
-        else text += page != nullptr ? page->Utf8(b) : kReplacement;
-    }
-    AppendText(text);
+    AppendText(DecodeBytes(bytes, TextCodePage()));
 }
 
 void Parser::TextByte(unsigned char byte) {
@@ -570,11 +586,10 @@ void Parser::AppendCodePoint(char32_t cp) {
 
 void Parser::AppendText(std::string_view utf8) {
     FlushSurrogate();
-    if (State().Hidden || utf8.empty()) return;
+    if (State().Character.Hidden || utf8.empty()) return;
     RtfCharFormat format = CurrentFormat();
-    auto& runs = mParagraph.Runs;
-    if (runs.empty() || !(runs.back().Format == format)) runs.push_back(RtfRun{{}, std::move(format)});
-    runs.back().Text += utf8;
+    if (mRuns.empty() || !(mRuns.back().Format == format)) mRuns.push_back(RtfRun{{}, std::move(format)});
+    mRuns.back().Text += utf8;
 }
 
 // A high surrogate that no low one follows stands for a character we cannot show.
@@ -586,37 +601,14 @@ void Parser::FlushSurrogate() {
 
 void Parser::EndParagraph(RtfDocument& document) {
     FlushSurrogate();
-    const ParagraphFormat& format = State().Paragraph;
-    mParagraph.Alignment = format.Alignment;
-    mParagraph.LeftIndent = format.LeftIndent;
-    mParagraph.RightIndent = format.RightIndent;
-    mParagraph.FirstLineIndent = format.FirstLineIndent;
-    mParagraph.SpaceBefore = format.SpaceBefore;
-    mParagraph.SpaceAfter = format.SpaceAfter;
-    mParagraph.TabStops = format.TabStops;
-    if (format.LineSpacing == 0) {
-        mParagraph.LineSpacing = RtfLineSpacing::Single;
-    } else if (format.LineMultiple) {
-        mParagraph.LineSpacing = RtfLineSpacing::Multiple;
-        mParagraph.LineSpacingValue = std::abs(format.LineSpacing);
-    } else {
-        mParagraph.LineSpacing = format.LineSpacing > 0 ? RtfLineSpacing::AtLeast : RtfLineSpacing::Exactly;
-        mParagraph.LineSpacingValue = std::abs(format.LineSpacing);
-    }
-    document.Paragraphs.push_back(std::move(mParagraph));
-    mParagraph = RtfParagraph{};
+    document.Paragraphs.push_back(RtfParagraph{State().Paragraph.Format, std::move(mRuns)});
+    mRuns.clear();
 }
 
 void Parser::FinishFont() {
     if (!mFontOpen) return;
     mFontOpen = false;
-    const CodePage* page = CodePageFor(mAnsiCodePage);
-    std::string name;
-    for (const char c : mFontBytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) name += c;
-        else name += page != nullptr ? page->Utf8(b) : kReplacement;
-    }
+    std::string name = DecodeBytes(mFontBytes, CodePageFor(mAnsiCodePage));
     const auto first = name.find_first_not_of(' ');
     const auto last = name.find_last_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
@@ -631,27 +623,30 @@ bool Parser::TakeFallback() {
     return true;
 }
 
+// nullptr when the font table does not name the font in force.
+const FontEntry* Parser::CurrentFont() {
+    const int number = State().Character.FontNumber;
+    const auto font = mFonts.find(number < 0 ? mDefaultFont : number);
+    return font == mFonts.end() ? nullptr : &font->second;
+}
+
 const CodePage* Parser::TextCodePage() {
-    const int number = State().FontNumber < 0 ? mDefaultFont : State().FontNumber;
-    const auto font = mFonts.find(number);
-    if (font != mFonts.end() && font->second.CodePage != 0) {
-        return font->second.CodePage < 0 ? nullptr : CodePageFor(font->second.CodePage);
-    }
+    const FontEntry* font = CurrentFont();
+    if (font != nullptr && font->CodePage != 0) return font->CodePage < 0 ? nullptr : CodePageFor(font->CodePage);
     return CodePageFor(mAnsiCodePage);
 }
 
 RtfCharFormat Parser::CurrentFormat() {
-    const GroupState& state = State();
+    const CharacterState& character = State().Character;
     RtfCharFormat format;
-    format.Bold = state.Bold;
-    format.Italic = state.Italic;
-    format.Underline = state.Underline;
-    format.Strike = state.Strike;
-    format.HalfPoints = state.HalfPoints;
-    const int number = state.FontNumber < 0 ? mDefaultFont : state.FontNumber;
-    if (const auto font = mFonts.find(number); font != mFonts.end()) format.FontName = font->second.Name;
-    if (state.ColorIndex > 0 && static_cast<std::size_t>(state.ColorIndex) < mColors.size()) {
-        format.Color = mColors[static_cast<std::size_t>(state.ColorIndex)];
+    format.Bold = character.Bold;
+    format.Italic = character.Italic;
+    format.Underline = character.Underline;
+    format.Strike = character.Strike;
+    format.HalfPoints = character.HalfPoints;
+    if (const FontEntry* font = CurrentFont()) format.FontName = font->Name;
+    if (character.ColorIndex > 0 && static_cast<std::size_t>(character.ColorIndex) < mColors.size()) {
+        format.Color = mColors[static_cast<std::size_t>(character.ColorIndex)];
     }
     return format;
 }

@@ -39,7 +39,7 @@ enum class RtfAlignment { Left, Center, Right, Justify };
 enum class RtfLineSpacing { Single, Multiple, AtLeast, Exactly };
 
 // Indents and spacing in twips.
-struct RtfParagraph {
+struct RtfParagraphFormat {
     RtfAlignment Alignment = RtfAlignment::Left;
     int LeftIndent = 0;
     int RightIndent = 0;
@@ -49,6 +49,9 @@ struct RtfParagraph {
     RtfLineSpacing LineSpacing = RtfLineSpacing::Single;
     int LineSpacingValue = 0;
     std::vector<int> TabStops;
+};
+
+struct RtfParagraph : RtfParagraphFormat {
     std::vector<RtfRun> Runs;
 };
 

@@ -196,17 +196,23 @@ bool FrmMain::Load() {
     }
 
     mCombo1->setCurrentIndex(0);
+    mStartingUp = false;
+    SetChoosingBase();
+    return true;
+}
+
+// Only the base-file list is live; the rest waits for a base file.
+void FrmMain::SetChoosingBase() {
     mCombo2->setEnabled(false);
+    mCombo1->setEnabled(true);
     mLabel2->setEnabled(false);
     mCommand2->setEnabled(false);
     mCommand3->setEnabled(false);
-    mStartingUp = false;
     mText1->clear();
     mText2->clear();
     SetRangeBoxes(false);
     mCheck1->setEnabled(false);
     mCheck3->setEnabled(false);
-    return true;
 }
 
 void FrmMain::SetRangeBoxes(bool enabled) {
@@ -258,16 +264,7 @@ void FrmMain::SelectBaseFile() {
 void FrmMain::ResetSelection() {
     if (Running()) return;
     mCombo2->clear();
-    mCombo2->setEnabled(false);
-    mCombo1->setEnabled(true);
-    mLabel2->setEnabled(false);
-    mCommand2->setEnabled(false);
-    mCommand3->setEnabled(false);
-    mText1->clear();
-    mText2->clear();
-    SetRangeBoxes(false);
-    mCheck1->setEnabled(false);
-    mCheck3->setEnabled(false);
+    SetChoosingBase();
 }
 
 void FrmMain::CompareFiles() {

@@ -64,6 +64,7 @@ private:
     void EndRun();
     void ShowResults();
     void BackFromResults();
+    void SetChoosingBase();
     void SetRangeBoxes(bool enabled);
     void FitToContents();
     void Centre();

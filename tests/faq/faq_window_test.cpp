@@ -89,6 +89,7 @@ private:
     void ShowForm(const QString& folder);
     void CheckContentsState();
     void CheckPageState(int page);
+    void CheckLoadFailureEnds();
 
     std::unique_ptr<Mainform> mForm;
     std::vector<MessageCall> mMessages;
@@ -135,6 +136,14 @@ void FaqWindowTest::CheckPageState(int page) {
     QVERIFY(Button("cmdPrint")->isEnabled());
     QCOMPARE(Text()->toPlainText(), PageText(mPages, page));
     QVERIFY(mForm->isVisible());
+}
+
+// A page that cannot be read: one critical message, and the program ends.
+void FaqWindowTest::CheckLoadFailureEnds() {
+    QCOMPARE(mMessages.size(), 1u);
+    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    QCOMPARE(mMessages[0].Text, kLoadFailed);
+    QVERIFY(!mForm->isVisible());
 }
 
 void FaqWindowTest::startState() {
@@ -294,10 +303,7 @@ void FaqWindowTest::missingPageEndsProgram() {
     ClickLink(2);
     QVERIFY(mMessages.empty());
     ClickLink(3);
-    QCOMPARE(mMessages.size(), 1u);
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-    QCOMPARE(mMessages[0].Text, kLoadFailed);
-    QVERIFY(!mForm->isVisible());
+    CheckLoadFailureEnds();
 }
 
 void FaqWindowTest::malformedPageEndsProgram() {
@@ -309,10 +315,7 @@ void FaqWindowTest::malformedPageEndsProgram() {
     page.close();
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
-    QCOMPARE(mMessages.size(), 1u);
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-    QCOMPARE(mMessages[0].Text, kLoadFailed);
-    QVERIFY(!mForm->isVisible());
+    CheckLoadFailureEnds();
 }
 
 void FaqWindowTest::missingPageWithRealMessageBox() {

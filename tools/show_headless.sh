@@ -32,15 +32,6 @@ echo "Screenshot: $ORBELIN_SHOT"
 
 if [ "$program" = dravel ]; then
     echo "First page:"
-    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --max-rows 1000 --timeout 20 |
-        /usr/bin/python3 -c '
-import json, sys
-def tables(node):
-    if "table" in node: yield node["table"]
-    for child in node.get("children", []): yield from tables(child)
-window = json.load(sys.stdin)["window"]
-for table in tables(window):
-    print("\t".join(table.get("headers", [])))
-    for row in table.get("first_rows", []): print("\t".join(row))
-'
+    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --max-rows 1000 --timeout 20 |
+        /usr/bin/python3 tests/desktop/widget_field.py --table
 fi

@@ -21,24 +21,8 @@ dump() {
     /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --pid "$pid" "$@"
 }
 
-# field JSON ROLE NAME KEY: one value of the first widget with that role and
-# name ("" matches any name); rect centres print as "x y", sizes as "w h".
-field() {
-    /usr/bin/python3 -c '
-import json, sys
-role, name, key = sys.argv[1:4]
-for w in json.loads(sys.stdin.read())["widgets"]:
-    if w["role"] == role and (not name or w["name"] == name):
-        v = w.get(key)
-        if key == "rect": print(v[0] + v[2] // 2, v[1] + v[3] // 2)
-        elif key == "size": print(w["rect"][2], w["rect"][3])
-        elif isinstance(v, (dict, list)): print(json.dumps(v))
-        else: print(v)
-        break
-else:
-    sys.exit("no %s %r" % (role, name))
-' "$@"
-}
+# field ROLE NAME KEY < JSON: one value of the first widget with that role and name.
+field() { /usr/bin/python3 "$(dirname "$ATSPI_DUMP")/widget_field.py" "$@"; }
 
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 

@@ -10,15 +10,12 @@ exe=$("$repo/tools/host/orbelin-host" --root "$root" --bin "$bin" --no-start dra
 "$exe" & pid=$!
 
 title="Dravel disassembler - \\[$repo/samples/sample.bin\\]"
+# first_offset WAIT_TEXT [TIMEOUT]: the header of column 0, the first row's offset, the rows shown.
 first_offset() {
-    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --timeout "${2:-20}" --wait-text "$1" | /usr/bin/python3 -c '
-import json, sys
-def tables(node):
-    if "table" in node: yield node["table"]
-    for child in node.get("children", []): yield from tables(child)
-table = next(tables(json.load(sys.stdin)["window"]))
-print(table["headers"][0], table["first_rows"][0][0], len(table["first_rows"]))
-'
+    local table
+    table=$(/usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --max-rows 1000 --timeout "${2:-20}" \
+                --wait-text "$1" | /usr/bin/python3 "$(dirname "$ATSPI_DUMP")/widget_field.py" --table)
+    echo "$(head -n 1 <<<"$table" | cut -f 1) $(sed -n 2p <<<"$table" | cut -f 1) $(($(wc -l <<<"$table") - 1))"
 }
 
 read -r header offset rows < <(first_offset "0000:0000" 30)

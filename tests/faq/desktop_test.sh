@@ -14,22 +14,8 @@ last_link='I found a bug. What should I do?'
 
 dump() { /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --pid "$pid" "$@"; }
 
-# field JSON ROLE NAME KEY: one value of the first widget with that role and
-# name ("" matches any name); rect centres print as "x y".
-field() {
-    /usr/bin/python3 -c '
-import json, sys
-role, name, key = sys.argv[1:4]
-for w in json.loads(sys.stdin.read())["widgets"]:
-    if w["role"] == role and (not name or w["name"] == name):
-        v = w.get(key)
-        if key == "rect": print(v[0] + v[2] // 2, v[1] + v[3] // 2)
-        else: print(v)
-        break
-else:
-    sys.exit("no %s %r" % (role, name))
-' "$@"
-}
+# field ROLE NAME KEY < JSON: one value of the first widget with that role and name.
+field() { /usr/bin/python3 "$(dirname "$ATSPI_DUMP")/widget_field.py" "$@"; }
 
 # state JSON: the shown view, then "<<", ">>" and print enabled.
 state() {

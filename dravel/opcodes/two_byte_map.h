@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "condition_names.h"
+#include "decoder_state.h"
 
 namespace dravel {
 
@@ -61,9 +62,6 @@ inline constexpr auto kMmxNames = std::to_array<std::pair<std::uint8_t, std::str
     {0xFD, "paddw"},   {0xFE, "paddd"},
 });
 
-inline constexpr std::array<std::string_view, 8> kBswapOperands = {
-    "eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
-
 constexpr std::array<TwoByteEntry, 256> MakeTwoByteMap() {
     using F = TwoByteForm;
     std::array<TwoByteEntry, 256> map{};
@@ -109,7 +107,7 @@ constexpr std::array<TwoByteEntry, 256> MakeTwoByteMap() {
     set(0xC0, F::RmReg8, "xadd");
     set(0xC1, F::RmReg32, "xadd");
     set(0xC7, F::Cmpxchg8bGroup, "");
-    for (int i = 0; i < 8; ++i) set(0xC8 + i, F::Fixed, "bswap", kBswapOperands[i]);
+    for (int i = 0; i < 8; ++i) set(0xC8 + i, F::Fixed, "bswap", kReg32Names[i]);
     return map;
 }
 

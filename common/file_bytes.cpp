@@ -6,63 +6,125 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace orbelin {
 
 namespace {
 
-template <typename Buffer>
-bool ReadInto(const std::string& path, Buffer& out, std::string& reason, std::uint64_t maxSize) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    if (S_ISFIFO(mode)) return "Not a regular file (a FIFO)";
+    if (S_ISCHR(mode)) return "Not a regular file (a character device)";
+    if (S_ISBLK(mode)) return "Not a regular file (a block device)";
+    if (S_ISSOCK(mode)) return "Not a regular file (a socket)";
+    return "Not a regular file";
+}
+
+}  // namespace
+
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : mFd(std::exchange(other.mFd, -1)), mLength(std::exchange(other.mLength, 0)) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        mFd = std::exchange(other.mFd, -1);
+        mLength = std::exchange(other.mLength, 0);
+    }
+    return *this;
+}
+
+bool ReadOnlyFile::Open(const std::string& path, std::string& reason) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info {};
     if (fd < 0) {
-        reason = std::strerror(errno);
+        // A socket refuses the open itself (ENXIO); name its kind all the same.
+        const int error = errno;
+        const bool special = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        reason = special ? NotRegularReason(info.st_mode) : std::strerror(error);
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         reason = std::strerror(errno);
         ::close(fd);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        reason = std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+        reason = NotRegularReason(info.st_mode);
         ::close(fd);
         return false;
     }
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxSize) {
-        reason = kFileTooLarge;
-        ::close(fd);
-        return false;
-    }
-    // One sized read for a regular file; pipes and files that grew meanwhile
-    // go on in 64 KiB steps.
-    out.assign(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0, 0);
-    std::size_t used = 0;
-    char chunk[65536];
-    for (;;) {
-        const bool inPlace = used < out.size();
-        const ssize_t got = inPlace ? ::read(fd, out.data() + used, out.size() - used)
-                                    : ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
+    // Back to ordinary reads for the regular file.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    mFd = fd;
+    mLength = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+void ReadOnlyFile::Close() {
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+    mLength = 0;
+}
+
+bool ReadOnlyFile::ReadAt(std::uint64_t offset, void* out, std::size_t size, std::size_t& got,
+                          std::string& reason) const {
+    got = 0;
+    auto* bytes = static_cast<char*>(out);
+    while (got < size) {
+        const ssize_t n = ::pread(mFd, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
             if (errno == EINTR) continue;
             reason = std::strerror(errno);
-            ::close(fd);
-            out.clear();
             return false;
         }
-        if (got == 0) break;
-        if (!inPlace) out.insert(out.end(), chunk, chunk + got);
-        used += static_cast<std::size_t>(got);
-        if (used > maxSize) {
-            reason = kFileTooLarge;
-            ::close(fd);
-            out.clear();
-            return false;
-        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    out.resize(used);
     return true;
+}
+
+namespace {
+
+template <typename Buffer>
+bool ReadInto(const std::string& path, Buffer& out, std::string& reason, std::uint64_t maxSize) {
+    ReadOnlyFile file;
+    if (!file.Open(path, reason)) return false;
+    if (file.Length() > maxSize) {
+        reason = kFileTooLarge;
+        return false;
+    }
+    // One sized read; a file that grew meanwhile goes on in 64 KiB steps.
+    out.assign(static_cast<std::size_t>(file.Length()), 0);
+    std::size_t got = 0;
+    if (!file.ReadAt(0, out.data(), out.size(), got, reason)) {
+        out.clear();
+        return false;
+    }
+    if (got < out.size()) {
+        out.resize(got);
+        return true;
+    }
+    char chunk[65536];
+    for (;;) {
+        std::size_t more = 0;
+        if (!file.ReadAt(out.size(), chunk, sizeof chunk, more, reason)) {
+            out.clear();
+            return false;
+        }
+        if (more == 0) return true;
+        if (out.size() + more > maxSize) {
+            reason = kFileTooLarge;
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), chunk, chunk + more);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "file_bytes.h"
+
 namespace orbelin {
 
 // Measures a file without creating it; false with the system's reason when
@@ -33,7 +35,7 @@ public:
     const std::uint8_t* At(std::uint64_t pos, std::size_t& available, std::string& reason);
 
 private:
-    int mFd = -1;
+    ReadOnlyFile mFile;
     std::uint64_t mLength = 0;
     std::unique_ptr<std::uint8_t[]> mBuffer;
     std::size_t mBufferSize = 0;

@@ -6,6 +6,7 @@
 #include "file_bytes.h"
 
 #include <QBitmap>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -70,6 +73,8 @@ private slots:
     void contentsFromAPage();
     void accessKeys();
     void missingPageEndsProgram();
+    void specialPageEndsProgram_data();
+    void specialPageEndsProgram();
     void malformedPageEndsProgram();
     void missingPageWithRealMessageBox();
     void helpText();
@@ -303,6 +308,29 @@ void FaqWindowTest::missingPageEndsProgram() {
     ClickLink(2);
     QVERIFY(mMessages.empty());
     ClickLink(3);
+    CheckLoadFailureEnds();
+}
+
+void FaqWindowTest::specialPageEndsProgram_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << QStringLiteral("fifo");
+    QTest::newRow("directory") << QStringLiteral("directory");
+}
+
+// A page that is not a regular file is a page that cannot be loaded; a FIFO
+// must not hang the window in its open.
+void FaqWindowTest::specialPageEndsProgram() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray page = QFile::encodeName(folder.filePath(QStringLiteral("faq00.rtf")));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(page.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkdir(QString::fromLocal8Bit(page)));
+    }
+    ShowForm(folder.path());
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     CheckLoadFailureEnds();
 }
 

@@ -4,6 +4,7 @@
 
 #include "byte_scan.h"
 #include "offset_range.h"
+#include "result_line.h"
 
 namespace orbelin {
 
@@ -27,6 +28,7 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     mSmart = request.Smart;
     mReverse = request.Reverse;
     mTruncated = false;
+    mLeftOutPastLimit = false;
     mFailedPath.clear();
     mFailureReason.clear();
     mRounds = mRemaining = 0;
@@ -52,6 +54,8 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     if (end > mBaseLength || end > mOtherLength) end = static_cast<std::uint32_t>(std::min(mBaseLength, mOtherLength));
     mRangeStart = start;
     mRangeEnd = end;
+    // Offset FFFFFFFF and beyond cannot be reached: the end is exclusive.
+    mLeftOutPastLimit = end == UINT32_MAX && std::min(mBaseLength, mOtherLength) > UINT32_MAX;
 
     mBasePos = mOtherPos = start;
     mRounds = mRemaining = end > start ? end - start : 0;
@@ -110,6 +114,15 @@ RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareR
     RunStatus status = run.Start(request);
     while (status == RunStatus::Running) status = run.Step(sink, UINT64_MAX);
     return status;
+}
+
+std::string PastLimitNotice(const CompareRun& run) {
+    const std::string lastReachable = OffsetText(UINT32_MAX - 1);
+    const std::string compared = run.RangeStart() < run.RangeEnd()
+                               ? "only offsets " + OffsetText(run.RangeStart()) + " to " + lastReachable + " were compared"
+                               : "no offsets were compared";
+    return "Both files go on past offset " + lastReachable + ", but a range cannot end beyond FFFFFFFF: " + compared +
+           ", and the bytes from offset " + OffsetText(UINT32_MAX) + " on were not.";
 }
 
 }  // namespace orbelin

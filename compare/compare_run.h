@@ -55,6 +55,11 @@ public:
     // True when the sink refused a line and the run ended early.
     bool Truncated() const { return mTruncated; }
 
+    // True when the range ends at FFFFFFFF, the furthest a range can reach,
+    // and both files hold bytes from there on: those were never compared.
+    // An end typed below the limit was chosen, so it leaves nothing out.
+    bool LeftOutPastLimit() const { return mLeftOutPastLimit; }
+
     // The closing lines name the shorter file as the request listed it.
     bool LengthsDiffer() const { return mBaseLength != mOtherLength; }
     const std::string& ShorterPath() const { return mBaseLength < mOtherLength ? mBasePath : mOtherPath; }
@@ -79,6 +84,7 @@ private:
     std::uint64_t mRounds = 0;
     std::uint64_t mRemaining = 0;
     bool mTruncated = false;
+    bool mLeftOutPastLimit = false;
     RunStatus mStatus = RunStatus::Finished;
     std::string mFailedPath;
     std::string mFailureReason;
@@ -86,5 +92,9 @@ private:
 
 // A whole run at once: Start, then Step to the end.
 RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run);
+
+// What to tell the user when LeftOutPastLimit(): which offsets were compared
+// and that the rest was not.
+std::string PastLimitNotice(const CompareRun& run);
 
 }  // namespace orbelin

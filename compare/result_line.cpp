@@ -24,7 +24,23 @@ inline void WriteHexByte(char* out, unsigned value) {
     out[1] = kHexDigits[value & 0xF];
 }
 
+constexpr std::size_t kOffsetTextSize = 9;
+
+inline void WriteOffsetText(char* out, std::uint32_t offset) {
+    WriteHexByte(out, offset >> 24);
+    WriteHexByte(out + 2, offset >> 16);
+    out[4] = ':';
+    WriteHexByte(out + 5, offset >> 8);
+    WriteHexByte(out + 7, offset);
+}
+
 }  // namespace
+
+std::string OffsetText(std::uint32_t offset) {
+    std::string text(kOffsetTextSize, ' ');
+    WriteOffsetText(text.data(), offset);
+    return text;
+}
 
 CharColumn::CharColumn(const CodePage& codePage) {
     for (int b = 0; b < 256; ++b) {
@@ -51,14 +67,10 @@ LineFormatter::LineFormatter(const CodePage& codePage) {
 }
 
 std::size_t LineFormatter::Write(char* out, std::uint32_t offset, std::uint8_t byte) const {
-    WriteHexByte(out, offset >> 24);
-    WriteHexByte(out + 2, offset >> 16);
-    out[4] = ':';
-    WriteHexByte(out + 5, offset >> 8);
-    WriteHexByte(out + 7, offset);
+    WriteOffsetText(out, offset);
     const Tail& tail = mTails[byte];
-    std::memcpy(out + 9, tail.Text, sizeof tail.Text);
-    return 9 + tail.Size;
+    std::memcpy(out + kOffsetTextSize, tail.Text, sizeof tail.Text);
+    return kOffsetTextSize + tail.Size;
 }
 
 std::string LineFormatter::Line(std::uint32_t offset, std::uint8_t byte) const {

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,32 +48,88 @@ public:
     }
 };
 
-// Whole runs over two 64 MiB files (page cache) that differ at one offset
-// in every range(0) bytes: 0 means identical.
-void BM_CompareRun(benchmark::State& state) {
-    const std::size_t size = std::size_t{64} << 20;
-    const auto step = static_cast<std::size_t>(state.range(0));
-    const bool smart = state.range(1) != 0;
-    std::string pattern = (fs::temp_directory_path() / "compare-bench.XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    auto base = RandomBytes(size, 2);
-    auto other = base;
-    if (step != 0) {
-        for (std::size_t i = step / 2; i < size; i += step) other[i] ^= 0x5A;
+constexpr std::size_t kFileSize = std::size_t{64} << 20;
+
+// Two 64 MiB files (page cache) in a fresh folder: random bytes, and a copy
+// that differs at one offset in every step bytes (0: identical), or, with
+// unrelated, other random bytes.
+class FilePair {
+public:
+    FilePair(std::size_t step, bool unrelated) {
+        std::string pattern = (fs::temp_directory_path() / "compare-bench.XXXXXX").string();
+        mDir = mkdtemp(pattern.data());
+        const auto base = RandomBytes(kFileSize, 2);
+        auto other = unrelated ? RandomBytes(kFileSize, 3) : base;
+        if (step != 0) {
+            for (std::size_t i = step / 2; i < kFileSize; i += step) other[i] ^= 0x5A;
+        }
+        std::ofstream(mDir / "base", std::ios::binary).write(reinterpret_cast<const char*>(base.data()), kFileSize);
+        std::ofstream(mDir / "other", std::ios::binary).write(reinterpret_cast<const char*>(other.data()), kFileSize);
     }
-    std::ofstream(dir / "base", std::ios::binary).write(reinterpret_cast<const char*>(base.data()), size);
-    std::ofstream(dir / "other", std::ios::binary).write(reinterpret_cast<const char*>(other.data()), size);
-    const CompareRequest request{(dir / "base").string(), (dir / "other").string(), "0", DefaultRangeEnd(size), smart,
-                                 false};
+    ~FilePair() { fs::remove_all(mDir); }
+
+    CompareRequest Request(bool smart, bool reverse) const {
+        return {(mDir / "base").string(), (mDir / "other").string(), "0", DefaultRangeEnd(kFileSize), smart, reverse};
+    }
+
+private:
+    fs::path mDir;
+};
+
+// Whole runs over two files that differ at one offset in every range(0)
+// bytes: 0 means identical.
+void BM_CompareRun(benchmark::State& state) {
+    const FilePair files(static_cast<std::size_t>(state.range(0)), false);
+    const CompareRequest request = files.Request(state.range(1) != 0, false);
     for (auto _ : state) {
         NullSink sink;
         CompareRun run;
         benchmark::DoNotOptimize(CompareFiles(request, sink, run));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
-    fs::remove_all(dir);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFileSize));
 }
 BENCHMARK(BM_CompareRun)->Args({0, 0})->Args({10000, 0})->Args({100, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the results window holds for a run: bytes per result line as the
+// store counts them (bytes_per_line) and as the heap grew (heap_per_line,
+// allocator overhead included). range(0) as in BM_CompareRun, range(1)
+// unrelated random files, range(2) a reverse run.
+void BM_StoreRun(benchmark::State& state) {
+    const FilePair files(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    const CompareRequest request = files.Request(false, state.range(2) != 0);
+    std::size_t lines = 0;
+    std::size_t storeBytes = 0;
+    std::size_t heapBytes = 0;
+    for (auto _ : state) {
+        const std::size_t heapBefore = HeapInUse();
+        ResultStore store;
+        CompareRun run;
+        benchmark::DoNotOptimize(CompareFiles(request, store, run));
+        store.Pack();
+        heapBytes = HeapInUse() - heapBefore;
+        lines = store.Size();
+        storeBytes = store.MemoryBytes();
+    }
+    const auto perLine = [&](std::size_t bytes) { return lines > 0 ? static_cast<double>(bytes) / lines : 0.0; };
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["bytes_per_line"] = perLine(storeBytes);
+    state.counters["heap_per_line"] = perLine(heapBytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFileSize));
+}
+BENCHMARK(BM_StoreRun)
+    ->ArgNames({"step", "unrelated", "reverse"})
+    ->Args({0, 0, 0})
+    ->Args({10000, 0, 0})
+    ->Args({100, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({10000, 0, 1})
+    ->Args({100, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StoreLines(benchmark::State& state) {
     for (auto _ : state) {
@@ -83,6 +140,26 @@ void BM_StoreLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) << 20);
 }
 BENCHMARK(BM_StoreLines);
+
+// Lines looked up in random order, as a view scrolled anywhere asks for
+// them: 16 M lines in runs of about 100 (range(0) = 1) or all single.
+void BM_StoreLookup(benchmark::State& state) {
+    const bool runs = state.range(0) != 0;
+    ResultStore store;
+    for (std::uint32_t i = 0; i < (1u << 24); ++i) store.AddLine(runs ? i + i / 100 : i * 3, static_cast<std::uint8_t>(i));
+    store.Pack();
+    std::mt19937_64 rng(5);
+    std::vector<std::size_t> rows(4096);
+    for (auto& row : rows) row = rng() % store.Size();
+    for (auto _ : state) {
+        for (std::size_t row : rows) {
+            benchmark::DoNotOptimize(store.Offset(row));
+            benchmark::DoNotOptimize(store.Byte(row));
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_StoreLookup)->ArgName("runs")->Arg(1)->Arg(0);
 
 void BM_WriteLines(benchmark::State& state) {
     const LineFormatter formatter(CodePage("windows-1252"));

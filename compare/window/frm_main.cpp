@@ -378,13 +378,19 @@ void FrmMain::CancelRun() {
 void FrmMain::ShowResults() {
     std::vector<std::string> endLines;
     if (mRun->LengthsDiffer()) endLines = {std::string(), std::string(orbelin::kEofMetLine), mRun->ShorterPath()};
+    // The language file has no entry for this, hence a fixed English text.
+    const QString leftOut =
+        mRun->LeftOutPastLimit() ? QString::fromStdString(orbelin::PastLimitNotice(*mRun)) : QString();
     std::unique_ptr<orbelin::ResultStore> store = std::move(mStore);
+    store->Pack();
     EndRun();
 
     mResults = new FrmResults(mLanguage, std::move(store), std::move(endLines), this);
     connect(mResults, &FrmResults::BackRequested, this, &FrmMain::BackFromResults);
     hide();
     mResults->show();
+    // A list that stops at the limit must not pass for the whole answer.
+    if (!leftOut.isEmpty()) orbelin::ShowMessage(mResults, QMessageBox::Warning, mResults->windowTitle(), leftOut);
     emit RunEnded();
 }
 

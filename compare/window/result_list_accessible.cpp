@@ -36,16 +36,13 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     // Rows scrolled out of sight have no place on screen.
-    bool InSight() const {
-        return mView && mRow >= mView->TopRow() &&
-               (mRow - mView->TopRow()) * mView->RowHeight() < mView->viewport()->height();
-    }
+    bool InSight() const { return mView && !mView->RowRect(mRow).isEmpty(); }
 
     QRect rect() const override {
-        if (!InSight()) return {};
-        const QWidget* port = mView->viewport();
-        const QRect row(0, (mRow - mView->TopRow()) * mView->RowHeight(), port->width(), mView->RowHeight());
-        return QRect(port->mapToGlobal(row.topLeft()), row.size());
+        if (!mView) return {};
+        const QRect row = mView->RowRect(mRow);
+        if (row.isEmpty()) return {};
+        return QRect(mView->viewport()->mapToGlobal(row.topLeft()), row.size());
     }
 
     QAccessible::State state() const override {
@@ -89,6 +86,14 @@ public:
 
     int childCount() const override { return LinesOf(View()); }
     QAccessibleInterface* child(int index) const override { return cellAt(index, 0); }
+    // Found by arithmetic: the generic search would build a cell for every line.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QWidget* port = View()->viewport();
+        const QPoint local = port->mapFromGlobal(QPoint(x, y));
+        if (!port->rect().contains(local)) return nullptr;
+        const qint64 row = View()->RowAt(local.y());
+        return row >= 0 ? cellAt(static_cast<int>(row), 0) : nullptr;
+    }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const QAccessibleTableCellInterface* cell =
             child != nullptr ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;

@@ -68,10 +68,23 @@ void ResultListView::UpdateScrollRanges() {
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
-void ResultListView::SetCurrentRow(int row) {
+QRect ResultListView::RowRect(qint64 row) const {
+    if (row < TopRow() || row >= RowCount()) return {};
+    const qint64 top = (row - TopRow()) * RowHeight();
+    if (top >= viewport()->height()) return {};
+    return QRect(0, static_cast<int>(top), viewport()->width(), RowHeight());
+}
+
+qint64 ResultListView::RowAt(int y) const {
+    if (y < 0 || y >= viewport()->height()) return -1;
+    const qint64 row = qint64{TopRow()} + y / RowHeight();
+    return row < RowCount() ? row : -1;
+}
+
+void ResultListView::SetCurrentRow(qint64 row) {
     const int rows = RowCount();
     if (rows == 0) return;
-    mCurrentRow = std::clamp(row, 0, rows - 1);
+    mCurrentRow = static_cast<int>(std::clamp<qint64>(row, 0, rows - 1));
     if (mCurrentRow < TopRow()) {
         verticalScrollBar()->setValue(mCurrentRow);
     } else if (mCurrentRow >= TopRow() + RowsInSight()) {
@@ -83,19 +96,18 @@ void ResultListView::SetCurrentRow(int row) {
 void ResultListView::paintEvent(QPaintEvent*) {
     if (mModel == nullptr) return;
     QPainter painter(viewport());
-    const int rowHeight = RowHeight();
-    const int rows = RowCount();
     const int left = kMargin - horizontalScrollBar()->value();
     const int ascent = fontMetrics().ascent();
-    int y = 0;
-    for (int row = TopRow(); row < rows && y < viewport()->height(); ++row, y += rowHeight) {
+    for (qint64 row = TopRow();; ++row) {
+        const QRect place = RowRect(row);
+        if (place.isEmpty()) break;
         if (row == mCurrentRow) {
-            painter.fillRect(0, y, viewport()->width(), rowHeight, palette().brush(QPalette::Highlight));
+            painter.fillRect(place, palette().brush(QPalette::Highlight));
             painter.setPen(palette().color(QPalette::HighlightedText));
         } else {
             painter.setPen(palette().color(QPalette::Text));
         }
-        painter.drawText(left, y + ascent, RowText(row));
+        painter.drawText(left, place.top() + ascent, RowText(static_cast<int>(row)));
     }
 }
 
@@ -105,10 +117,10 @@ void ResultListView::resizeEvent(QResizeEvent* event) {
 }
 
 void ResultListView::keyPressEvent(QKeyEvent* event) {
-    const int page = RowsInSight();
+    const qint64 page = RowsInSight();
     switch (event->key()) {
-        case Qt::Key_Up: SetCurrentRow(mCurrentRow - 1); break;
-        case Qt::Key_Down: SetCurrentRow(mCurrentRow + 1); break;
+        case Qt::Key_Up: SetCurrentRow(qint64{mCurrentRow} - 1); break;
+        case Qt::Key_Down: SetCurrentRow(qint64{mCurrentRow} + 1); break;
         case Qt::Key_PageUp: SetCurrentRow(mCurrentRow - page); break;
         case Qt::Key_PageDown: SetCurrentRow(mCurrentRow + page); break;
         case Qt::Key_Home: SetCurrentRow(0); break;
@@ -119,6 +131,6 @@ void ResultListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResultListView::mousePressEvent(QMouseEvent* event) {
-    const int row = TopRow() + event->position().toPoint().y() / RowHeight();
-    if (row < RowCount()) SetCurrentRow(row);
+    const qint64 row = RowAt(event->position().toPoint().y());
+    if (row >= 0) SetCurrentRow(row);
 }

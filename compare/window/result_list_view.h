@@ -17,9 +17,17 @@ public:
     QAbstractItemModel* Model() const { return mModel; }
 
     int CurrentRow() const { return mCurrentRow; }
-    void SetCurrentRow(int row);
+    // Any row number, clamped to the rows there are.
+    void SetCurrentRow(qint64 row);
     int TopRow() const;
     int RowHeight() const;
+
+    // Where the row lies in the viewport, empty when it is out of sight;
+    // worked out in 64 bits, as a row's distance from the top row in pixels
+    // outgrows an int long before its number does.
+    QRect RowRect(qint64 row) const;
+    // The row drawn at height y of the viewport, or -1 where there is none.
+    qint64 RowAt(int y) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
 // The fixtures: the smart-mode example (an inserted X), bytes that need a
-// stand-in in the character column, and a name that does not exist.
+// stand-in in the character column, a name that does not exist, files that
+// are not regular files, and sparse files of 5 GiB and more that differ
+// only at offset 120000000h, past what a range can reach.
 struct Fixtures {
     Fixtures() {
         std::string pattern = (fs::temp_directory_path() / "compare-list-test.XXXXXX").string();
@@ -24,11 +33,31 @@ struct Fixtures {
         Write("other", "AXBC");
         Write("low", std::string("\x00\x81\x80\xE9\x7F\x41", 6));
         Write("high", std::string("\x01\x82\x81\xEA\x70\x41", 6));
+        fs::create_directory(Dir / "dir");
+        EXPECT_EQ(::mkfifo((Dir / "fifo").c_str(), 0644), 0);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, (Dir / "socket").c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        Sparse("huge", 5 * kGiB, false);
+        Sparse("huge-changed", 5 * kGiB, true);
+        Sparse("huger", 6 * kGiB, false);
     }
     ~Fixtures() { fs::remove_all(Dir); }
 
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+
+    void Sparse(const std::string& name, std::uint64_t length, bool changed) const {
+        const int fd = ::open((Dir / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
+        if (changed) {
+            EXPECT_EQ(::pwrite(fd, "\x01", 1, 0x120000000), 1);
+        }
+        ::close(fd);
     }
 
     // Replaces {name} with the fixture's path.
@@ -54,7 +83,13 @@ struct ListCase {
     std::string_view Args;
     int ExitCode;
     std::string_view Stdout;
+    // What standard error must hold, where a case says.
+    std::string_view Stderr = {};
 };
+
+constexpr std::string_view kPastLimit =
+    "compare-list: Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: only offsets "
+    "FFFF:F000 to FFFF:FFFE were compared, and the bytes from offset FFFF:FFFF on were not.\n";
 
 constexpr ListCase kListCases[] = {
     {"Plain", "{base} {other}", 0, "0000:0001    42   B\n0000:0002    43   C\n\nEOF met in \n{base}\n"},
@@ -75,6 +110,17 @@ constexpr ListCase kListCases[] = {
     {"OneFile", "{base}", 2, ""},
     {"UnknownOption", "--fast {base} {other}", 2, ""},
     {"OptionWithoutValue", "{base} {other} --from", 2, ""},
+    {"FifoBase", "{fifo} {other}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
+    {"FifoBaseWithRange", "--to 3 {fifo} {other}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
+    {"FifoOther", "{base} {fifo}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
+    {"SocketOther", "{base} {socket}", 2, "", "{socket}: Not a regular file (a socket)\n"},
+    {"DevZeroBase", "/dev/zero {base}", 2, "", "/dev/zero: Not a regular file (a character device)\n"},
+    {"DevZeroOther", "{base} /dev/zero", 2, "", "/dev/zero: Not a regular file (a character device)\n"},
+    {"DirectoryOther", "{base} {dir}", 2, "", "{dir}: Is a directory\n"},
+    {"PastTheLimit", "--from FFFFF000 {huge} {huge-changed}", 4, "", kPastLimit},
+    {"PastTheLimitLengthsDiffer", "--from FFFFF000 {huger} {huge-changed}", 4, "\nEOF met in \n{huge-changed}\n",
+     kPastLimit},
+    {"EndTypedBelowTheLimit", "--from FFFFF000 --to FFFFFFFE {huge} {huge-changed}", 0, ""},
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
@@ -99,6 +145,7 @@ TEST_P(CompareList, PrintsTheListLines) {
     std::ifstream errorFile(errors);
     const std::string errorText((std::istreambuf_iterator<char>(errorFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(errorText.empty(), c.ExitCode == 0) << errorText;
+    EXPECT_NE(errorText.find(fixtures.Expand(c.Stderr)), std::string::npos) << errorText;
     EXPECT_FALSE(fs::exists(fixtures.Dir / "missing"));
 }
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "byte_scan.h"
@@ -58,8 +65,58 @@ public:
         return path;
     }
 
+    // A file of the given length that holds zeros (a hole, so it takes no
+    // room) except for the bytes set that lie within it.
+    std::string Sparse(const std::string& name, std::uint64_t length,
+                       std::initializer_list<std::pair<std::uint64_t, std::uint8_t>> bytes = {}) const {
+        const std::string path = (Path / name).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        for (const auto& [offset, byte] : bytes) EXPECT_EQ(::pwrite(fd, &byte, 1, static_cast<off_t>(offset)), 1);
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
+        ::close(fd);
+        return path;
+    }
+
+    std::vector<fs::path> Entries() const {
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(Path)) entries.push_back(entry.path());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
     fs::path Path;
 };
+
+enum class FileKind { Missing, Directory, Fifo, Socket, DevZero };
+
+// A path of the kind: made in dir, or a device of the system.
+std::string SpecialFile(const TempDir& dir, FileKind kind) {
+    const std::string path = (dir.Path / "special").string();
+    switch (kind) {
+        case FileKind::Missing:
+            return path;
+        case FileKind::Directory:
+            fs::create_directory(path);
+            return path;
+        case FileKind::Fifo:
+            EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            return path;
+        case FileKind::Socket: {
+            // A bound socket leaves its file behind after the descriptor closes.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+            EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+            return path;
+        }
+        case FileKind::DevZero:
+            return "/dev/zero";
+    }
+    return path;
+}
 
 // Markup: the file's bytes are the characters outside the brackets; the
 // bracketed ones are the bytes the run lists from that file.
@@ -268,25 +325,52 @@ TEST(CompareRun, EmptyRangeNeverWraps) {
     EXPECT_TRUE(run.LengthsDiffer());
 }
 
-TEST(CompareRun, UnreadableFileNamesItAndCreatesNothing) {
+// Only regular files are read; anything else fails at once (no open may
+// wait for a FIFO's writer) with a reason, and nothing is created.
+struct FileErrorCase {
+    std::string_view Name;
+    FileKind Kind;
+    std::string_view Reason;
+};
+
+constexpr FileErrorCase kFileErrorCases[] = {
+    {"Missing", FileKind::Missing, "No such file or directory"},
+    {"Directory", FileKind::Directory, "Is a directory"},
+    {"Fifo", FileKind::Fifo, "Not a regular file (a FIFO)"},
+    {"Socket", FileKind::Socket, "Not a regular file (a socket)"},
+    {"DevZero", FileKind::DevZero, "Not a regular file (a character device)"},
+};
+
+void PrintTo(const FileErrorCase& c, std::ostream* os) { *os << c.Name; }
+
+class FileErrorTable : public ::testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(FileErrorTable, NamesTheFileAndCreatesNothing) {
+    const FileErrorCase& c = GetParam();
     TempDir dir;
     const std::string present = dir.Write("present", "abc");
-    const std::string missing = (dir.Path / "missing").string();
-    for (const bool baseMissing : {true, false}) {
-        CompareRequest request{baseMissing ? missing : present, baseMissing ? present : missing, "0", "3"};
+    const std::string special = SpecialFile(dir, c.Kind);
+    const std::vector<fs::path> before = dir.Entries();
+
+    std::uint64_t length = 7;
+    std::string reason;
+    EXPECT_FALSE(MeasureFile(special, length, reason));
+    EXPECT_EQ(reason, c.Reason);
+    for (const bool baseSpecial : {true, false}) {
+        SCOPED_TRACE(baseSpecial ? "as the base file" : "as the other file");
+        CompareRequest request{baseSpecial ? special : present, baseSpecial ? present : special, "0", "3"};
         CompareRun run;
         Recorder recorder;
         EXPECT_EQ(CompareFiles(request, recorder, run), RunStatus::FileError);
-        EXPECT_EQ(run.FailedPath(), missing);
-        EXPECT_EQ(run.FailureReason(), "No such file or directory");
-        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_EQ(run.FailedPath(), special);
+        EXPECT_EQ(run.FailureReason(), c.Reason);
+        EXPECT_TRUE(recorder.Lines.empty());
     }
-    CompareRequest directory{dir.Path.string(), present, "0", "3"};
-    CompareRun run;
-    Recorder recorder;
-    EXPECT_EQ(CompareFiles(directory, recorder, run), RunStatus::FileError);
-    EXPECT_EQ(run.FailureReason(), "Is a directory");
+    EXPECT_EQ(dir.Entries(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileErrorTable, ::testing::ValuesIn(kFileErrorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CompareRun, FullSinkEndsTheRunEarly) {
     TempDir dir;
@@ -296,6 +380,76 @@ TEST(CompareRun, FullSinkEndsTheRunEarly) {
     EXPECT_EQ(CompareFiles(request, store, run), RunStatus::Finished);
     EXPECT_TRUE(run.Truncated());
     EXPECT_EQ(store.Size(), 3u);
+}
+
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+constexpr std::uint64_t kPastLimitOffset = 0x120000000;
+
+// Offsets end at FFFFFFFF, so from there on nothing can be listed. The files
+// are sparse, zero but for one byte of the other at 120000000h, and the
+// ranges start near their end, so no case reads much.
+struct LimitCase {
+    std::string_view Name;
+    std::uint64_t BaseLength;
+    std::uint64_t OtherLength;
+    std::string_view From;
+    std::string_view To;
+    bool Smart;
+    bool LeftOut;
+};
+
+constexpr LimitCase kLimitCases[] = {
+    {"BothPastTheLimit", 5 * kGiB, 5 * kGiB, "FFFFF000", "FFFFFFFF", false, true},
+    {"SmartBothPastTheLimit", 5 * kGiB, 5 * kGiB, "FFFFF000", "FFFFFFFF", true, true},
+    {"OtherHoldsJustTheLastOffset", 5 * kGiB, 4 * kGiB, "FFFFF000", "FFFFFFFF", false, true},
+    {"StartAtTheLimit", 5 * kGiB, 5 * kGiB, "FFFFFFFF", "FFFFFFFF", false, true},
+    {"OtherEndsAtTheLimit", 5 * kGiB, 4 * kGiB - 1, "FFFFF000", "FFFFFFFF", false, false},
+    {"OnlyBasePastTheLimit", 5 * kGiB, 4096, "0", "FFFFFFFF", false, false},
+    {"EndTypedBelowTheLimit", 5 * kGiB, 5 * kGiB, "FFFFF000", "FFFFFFFE", false, false},
+    {"ShortRangeTyped", 5 * kGiB, 5 * kGiB, "0", "1000", false, false},
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.Name; }
+
+class LimitTable : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LimitTable, SaysWhenBytesPastTheLimitWereLeftOut) {
+    const LimitCase& c = GetParam();
+    TempDir dir;
+    const std::string base = dir.Sparse("base", c.BaseLength);
+    const std::string other = dir.Sparse("other", c.OtherLength, {{kPastLimitOffset, 0x01}});
+    CompareRequest request{base, other, std::string(c.From), std::string(c.To), c.Smart, false};
+    CompareRun run;
+    Recorder recorder;
+    ASSERT_EQ(CompareFiles(request, recorder, run), RunStatus::Finished);
+    EXPECT_TRUE(recorder.Lines.empty());
+    EXPECT_EQ(run.LeftOutPastLimit(), c.LeftOut);
+    // The closing lines still go by the true lengths.
+    EXPECT_EQ(run.BaseLength(), c.BaseLength);
+    EXPECT_EQ(run.LengthsDiffer(), c.BaseLength != c.OtherLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, LimitTable, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CompareRun, DefaultRangeOfHugeFilesLeavesTheRestOut) {
+    TempDir dir;
+    const std::string base = dir.Sparse("base", 5 * kGiB);
+    CompareRequest request{base, dir.Sparse("other", 5 * kGiB, {{kPastLimitOffset, 0x01}}), "00000000",
+                           DefaultRangeEnd(5 * kGiB)};
+    CompareRun run;
+    ASSERT_EQ(run.Start(request), RunStatus::Running);
+    EXPECT_EQ(run.RangeEnd(), 0xFFFFFFFFu);
+    EXPECT_TRUE(run.LeftOutPastLimit());
+    EXPECT_EQ(PastLimitNotice(run),
+              "Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: only offsets "
+              "0000:0000 to FFFF:FFFE were compared, and the bytes from offset FFFF:FFFF on were not.");
+
+    request.FromText = "FFFFFFFF";
+    ASSERT_EQ(run.Start(request), RunStatus::Finished);
+    EXPECT_EQ(PastLimitNotice(run),
+              "Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: no offsets were "
+              "compared, and the bytes from offset FFFF:FFFF on were not.");
 }
 
 // The byte-by-byte steps of the comparison, written out plainly, as the
@@ -426,6 +580,79 @@ TEST(ResultStore, KeepsLinesAcrossBlocks) {
     for (std::uint32_t i : {0u, 65535u, 65536u, kCount - 1}) {
         EXPECT_EQ(store.Offset(i), i * 3);
         EXPECT_EQ(store.Byte(i), static_cast<std::uint8_t>(i));
+    }
+}
+
+// Stored lines read back as added, whatever mix of runs, single lines and
+// repeated bytes they form, across chunk boundaries, packed at any count and
+// taking lines again after that. Packed, runs cost about a byte a line and
+// single lines not much more than 5.
+struct StoreCase {
+    std::string_view Name;
+    std::uint32_t (*OffsetOf)(std::uint32_t line);
+    std::uint8_t (*ByteOf)(std::uint32_t line);
+    double MaxBytesPerLine;
+};
+
+std::uint8_t Varied(std::uint32_t line) { return static_cast<std::uint8_t>(line * 37 + (line >> 9)); }
+
+constexpr StoreCase kStoreCases[] = {
+    {"LongRuns", [](std::uint32_t line) { return line + line / 1000 * 5; }, Varied, 1.02},
+    {"ShortRuns", [](std::uint32_t line) { return line + line / 3 * 2; }, Varied, 3.05},
+    {"SingleLines", [](std::uint32_t line) { return line * 7 + 3; }, Varied, 5.02},
+    {"RunsThenSingles", [](std::uint32_t line) { return line < 40000 ? line : line * 2; }, Varied, 4.9},
+    {"OneRepeatedByte", [](std::uint32_t line) { return line + 100; }, [](std::uint32_t) -> std::uint8_t { return 0; },
+     0.02},
+    {"RunWrapsPastTheLastOffset", [](std::uint32_t line) { return 0xFFFF0000u + line; }, Varied, 1.02},
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.Name; }
+
+class StoreTable : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreTable, ReadsBackEveryLineCompactly) {
+    const StoreCase& c = GetParam();
+    ResultStore store;
+    const auto expectAll = [&](std::uint32_t count) {
+        ASSERT_EQ(store.Size(), count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(store.Offset(i), c.OffsetOf(i)) << "line " << i << " of " << count;
+            ASSERT_EQ(store.Byte(i), c.ByteOf(i)) << "line " << i << " of " << count;
+        }
+    };
+    std::uint32_t count = 0;
+    for (const std::uint32_t packedAt : {1u, 2u, 16383u, 16384u, 40001u, 65535u, 1u << 20}) {
+        for (; count < packedAt; ++count) ASSERT_TRUE(store.AddLine(c.OffsetOf(count), c.ByteOf(count)));
+        if (packedAt < 70000) expectAll(count);
+        store.Pack();
+        if (packedAt < 70000) expectAll(count);
+    }
+    EXPECT_EQ(store.Offset(count - 1), c.OffsetOf(count - 1));
+    EXPECT_LE(store.MemoryBytes(), c.MaxBytesPerLine * count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, StoreTable, ::testing::ValuesIn(kStoreCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A reverse run over two similar files lists long runs of offsets.
+TEST(ResultStore, ReverseRunOfSimilarFilesTakesAboutAByteALine) {
+    std::mt19937 rng(7);
+    std::string base(8 << 20, '\0');
+    for (char& c : base) c = static_cast<char>(rng());
+    std::string other = base;
+    for (std::size_t i = 0; i < other.size(); i += 1000) other[i + rng() % 1000] ^= 0x20;
+    TempDir dir;
+    CompareRequest request{dir.Write("base", base), dir.Write("other", other), "0", DefaultRangeEnd(base.size()),
+                           false, true};
+    ResultStore store;
+    CompareRun run;
+    ASSERT_EQ(CompareFiles(request, store, run), RunStatus::Finished);
+    store.Pack();
+    ASSERT_GT(store.Size(), base.size() * 99 / 100);
+    EXPECT_LE(store.MemoryBytes(), 1.02 * store.Size());
+    for (std::size_t i : {std::size_t{0}, store.Size() / 2, store.Size() - 1}) {
+        EXPECT_EQ(other[store.Offset(i)], base[store.Offset(i)]);
+        EXPECT_EQ(store.Byte(i), static_cast<std::uint8_t>(base[store.Offset(i)]));
     }
 }
 

@@ -15,7 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,6 +70,44 @@ public:
         Write("data/" + name, bytes);
         return Path("data/" + name);
     }
+
+    // A file of zeros (a hole, taking no room) but for one byte at offset.
+    QString Sparse(const QString& name, qint64 length, qint64 offset = -1) const {
+        QFile file(Path("data/" + name));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+        if (offset >= 0 && offset < length) {
+            file.seek(offset);
+            file.putChar('\x01');
+        }
+        file.resize(length);
+        return file.fileName();
+    }
+
+    // A path in data/ that is not a regular file: "missing", "fifo",
+    // "socket", "folder", or "/dev/zero" itself.
+    QString Special(const QString& kind) const {
+        if (kind == "/dev/zero") return kind;
+        const QString path = Path("data/" + kind);
+        const QByteArray native = QFile::encodeName(path);
+        bool made = true;
+        if (kind == "fifo") {
+            made = ::mkfifo(native.constData(), 0644) == 0;
+        } else if (kind == "folder") {
+            made = QDir().mkdir(path);
+        } else if (kind == "socket") {
+            // A bound socket leaves its file behind after the descriptor closes.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, native.constData(), sizeof address.sun_path - 1);
+            made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+        }
+        if (!made) qFatal("cannot make %s", qPrintable(path));
+        return path;
+    }
+
+    QStringList DataEntries() const { return QDir(Path("data")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); }
 
     void List(const QStringList& paths) const {
         QByteArray text;
@@ -137,21 +181,32 @@ private slots:
     }
     void cleanup() { orbelin::SetMessageBoxHandler({}); }
 
+    // The broken file is removed, then, where a row says, made again as
+    // something that is not a regular file.
     void startupFailureShowsFixedMessage_data() {
         QTest::addColumn<QString>("broken");
-        QTest::newRow("no language.ini") << "language.ini";
-        QTest::newRow("no language file") << "English.lng";
-        QTest::newRow("short language file") << "short";
-        QTest::newRow("no out.dat") << "plugins/out.dat";
+        QTest::addColumn<QString>("becomes");
+        QTest::newRow("no language.ini") << "language.ini" << "";
+        QTest::newRow("no language file") << "English.lng" << "";
+        QTest::newRow("short language file") << "short" << "";
+        QTest::newRow("no out.dat") << "plugins/out.dat" << "";
+        QTest::newRow("out.dat a FIFO") << "plugins/out.dat" << "fifo";
+        QTest::newRow("out.dat a folder") << "plugins/out.dat" << "folder";
+        QTest::newRow("out.dat a link to /dev/zero") << "plugins/out.dat" << "/dev/zero";
     }
     void startupFailureShowsFixedMessage() {
         QFETCH(QString, broken);
+        QFETCH(QString, becomes);
         HostFolder host;
         host.List({host.Data("a", "a"), host.Data("b", "b")});
         if (broken == "short") {
             host.Write("English.lng", "1,one\r\n2,two\r\n");
         } else {
             QVERIFY(QFile::remove(host.Path(broken)));
+            const QByteArray path = QFile::encodeName(host.Path(broken));
+            if (becomes == "fifo") QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+            if (becomes == "folder") QVERIFY(QDir().mkdir(host.Path(broken)));
+            if (becomes == "/dev/zero") QVERIFY(QFile::link(becomes, host.Path(broken)));
         }
         FrmMain form(host.ProgramDir());
         QVERIFY(!form.Load());
@@ -263,20 +318,64 @@ private slots:
         QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), QString("00000003"));
     }
 
-    void missingBaseFileIsReportedAndNotCreated() {
+    void unreadableBaseFileIsReportedAndNotCreated_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("FIFO") << "fifo" << "Not a regular file (a FIFO)";
+        QTest::newRow("socket") << "socket" << "Not a regular file (a socket)";
+        QTest::newRow("/dev/zero") << "/dev/zero" << "Not a regular file (a character device)";
+        QTest::newRow("folder") << "folder" << "Is a directory";
+    }
+    // Measuring the chosen base file never waits on it (a FIFO without a
+    // writer) and never reads it; the window stays on the base-file choice
+    // and answers the next choice at once.
+    void unreadableBaseFileIsReportedAndNotCreated() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         HostFolder host;
-        const QString missing = host.Path("data/gone");
-        host.List({missing, host.Data("b", "b")});
+        const QString special = host.Special(kind);
+        const QString regular = host.Data("b", "bb");
+        host.List({special, regular});
+        const QStringList entries = host.DataEntries();
         FrmMain form(host.ProgramDir());
         QVERIFY(form.Load());
         Choose(form, 0);
 
         QCOMPARE(mMessages.size(), std::size_t{1});
         QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QVERIFY(mMessages[0].Text.contains(missing));
-        QVERIFY(mMessages[0].Text.contains("No such file or directory"));
+        QCOMPARE(mMessages[0].Text, special + "\n\n" + reason);
         QCOMPARE(StateOf(form), kChoosingBase);
-        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(host.DataEntries(), entries);
+
+        Choose(form, 1);
+        QCOMPARE(StateOf(form), kBaseChosen);
+        QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), QString("00000002"));
+    }
+
+    void unreadableOtherFileIsReportedAtCompare_data() { unreadableBaseFileIsReportedAndNotCreated_data(); }
+    void unreadableOtherFileIsReportedAtCompare() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        HostFolder host;
+        const QString special = host.Special(kind);
+        host.List({host.Data("a", "abc"), special});
+        const QStringList entries = host.DataEntries();
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        QTest::mouseClick(Child<QPushButton>(form, "Command2"), Qt::LeftButton);
+
+        QCOMPARE(mMessages.size(), std::size_t{1});
+        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+        QCOMPARE(mMessages[0].Caption, form.windowTitle());
+        QCOMPARE(mMessages[0].Text, special + "\n\n" + reason);
+        QVERIFY(!form.Results());
+        QVERIFY(!form.Running());
+        QVERIFY(form.isVisible());
+        QCOMPARE(StateOf(form), kBaseChosen);
+        QCOMPARE(host.DataEntries(), entries);
     }
 
     void compareShowsResultsAndEscGoesBack() {
@@ -432,6 +531,50 @@ private slots:
         QTRY_VERIFY(form.Progress() == nullptr);
     }
 
+    // Sparse files of 5 GiB and more that differ only at 120000000h, past
+    // the last offset a range can reach. The range starts near its end so
+    // the run reads little.
+    void bytesPastTheLimitAreNotPassedOffAsCompared_data() {
+        QTest::addColumn<qint64>("baseLength");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("warned");
+        const qint64 gib = qint64{1} << 30;
+        QTest::newRow("default range") << 5 * gib << "" << QStringList() << true;
+        QTest::newRow("lengths differ") << 6 * gib << "" << QStringList{"", "EOF met in ", "{other}"} << true;
+        QTest::newRow("end typed below the limit") << 5 * gib << "FFFFFFFE" << QStringList() << false;
+    }
+    void bytesPastTheLimitAreNotPassedOffAsCompared() {
+        QFETCH(qint64, baseLength);
+        QFETCH(QString, to);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, warned);
+        HostFolder host;
+        const QString other = host.Sparse("other", qint64{5} << 30, 0x120000000);
+        host.List({host.Sparse("base", baseLength), other});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        QCOMPARE(Child<QLineEdit>(form, "Text2")->text(), QString("FFFFFFFF"));
+        Child<QLineEdit>(form, "Text1")->setText("FFFFF000");
+        if (!to.isEmpty()) Child<QLineEdit>(form, "Text2")->setText(to);
+        form.CompareFiles();
+
+        QTRY_VERIFY(form.Results() != nullptr);
+        lines.replaceInStrings("{other}", other);
+        QCOMPARE(Lines(form.Results()), lines);
+        QCOMPARE(mMessages.size(), std::size_t{warned ? 1u : 0u});
+        if (warned) {
+            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
+            QCOMPARE(mMessages[0].Caption, form.Results()->windowTitle());
+            QCOMPARE(mMessages[0].Text,
+                     QString("Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: only "
+                             "offsets FFFF:F000 to FFFF:FFFE were compared, and the bytes from offset FFFF:FFFF on "
+                             "were not."));
+        }
+    }
+
     void escOnMainEndsTheProgram() {
         HostFolder host;
         host.List({host.Data("a", "a"), host.Data("b", "b")});
@@ -467,6 +610,72 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Home);
         QCOMPARE(view.CurrentRow(), 0);
         QCOMPARE(view.TopRow(), 0);
+    }
+
+    // Rows far down a list of INT_MAX - 3 lines: their distance from the top
+    // row in pixels overflows an int long before their number does.
+    void rowGeometryHoldsAtAnyRowCount() {
+        CountingModel model;
+        ResultListView view;
+        view.resize(300, 400);
+        view.SetModel(&model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(list != nullptr && list->tableInterface() != nullptr);
+        const QWidget* port = view.viewport();
+        const int height = view.RowHeight();
+        const int partlyInSight = (port->height() + height - 1) / height;
+        const int last = INT_MAX - 4;
+
+        const auto check = [&](const char* where) {
+            const int top = view.TopRow();
+            // Rows above and below, near and far: out of sight, no place. The
+            // far ones sit where rows times height passes INT_MAX, or wraps
+            // around to just under the top.
+            const qint64 overflow = INT_MAX / height + 1;
+            const qint64 wrap = (qint64{1} << 32) / height;
+            for (qint64 row : {qint64{top} - 1, qint64{top} + partlyInSight, top + overflow, top + wrap,
+                               top + wrap + 1, qint64{top} / 2, qint64{last}}) {
+                if (row < 0 || row > last || (row >= top && row < top + partlyInSight)) continue;
+                QAccessibleInterface* cell = list->tableInterface()->cellAt(static_cast<int>(row), 0);
+                QVERIFY2(cell->state().invisible, qPrintable(QString("%1: row %2").arg(where).arg(row)));
+                QVERIFY2(cell->rect().isEmpty(), qPrintable(QString("%1: row %2").arg(where).arg(row)));
+            }
+            // Every row in sight, one under the other from the viewport's top.
+            for (int k = 0; k < partlyInSight && k <= last - top; ++k) {
+                QAccessibleInterface* cell = list->tableInterface()->cellAt(top + k, 0);
+                QVERIFY2(cell != nullptr, where);
+                const QRect place(port->mapToGlobal(QPoint(0, k * height)), QSize(port->width(), height));
+                QCOMPARE(cell->rect(), place);
+                QVERIFY2(!cell->state().invisible, where);
+                QAccessibleInterface* hit = list->childAt(place.center().x(), place.center().y());
+                QVERIFY2(hit != nullptr, where);
+                QCOMPARE(hit->tableCellInterface()->rowIndex(), top + k);
+            }
+            QCOMPARE(list->childAt(port->mapToGlobal(QPoint(0, -1)).x(), port->mapToGlobal(QPoint(0, -1)).y()),
+                     nullptr);
+            // A click lands on the row drawn under it.
+            QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(10, 2 * height + 1));
+            QCOMPARE(view.CurrentRow(), top + 2);
+        };
+
+        QTest::keyClick(&view, Qt::Key_Home);
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(view.CurrentRow(), port->height() / height);
+        QVERIFY(view.TopRow() > 0);
+        check("Home, PageDown");
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.CurrentRow(), last);
+        check("End");
+        // Past the last row a page down stays there.
+        QTest::keyClick(&view, Qt::Key_End);
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(view.CurrentRow(), last);
+        QCOMPARE(list->tableInterface()->cellAt(last, 0)->rect().bottom(),
+                 port->mapToGlobal(QPoint(0, (last - view.TopRow() + 1) * height - 1)).y());
+        QTest::keyClick(&view, Qt::Key_Home);
+        check("Home");
     }
 
     // Through the real box: a timer answers it, so the run cannot hang.

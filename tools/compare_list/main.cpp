@@ -20,9 +20,19 @@ namespace {
 constexpr int kUsageOrFileError = 2;
 constexpr int kRangeError = 3;
 constexpr int kWriteError = 1;
+constexpr int kLeftOutPastLimit = 4;
 
 constexpr const char* kUsage =
     "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
+
+constexpr const char* kExitStatuses =
+    "exit status:\n"
+    "  0  the lines were listed\n"
+    "  1  the output could not be written\n"
+    "  2  a usage error, or a file that cannot be read (missing, or not a regular file)\n"
+    "  3  the offset range is not valid for the files\n"
+    "  4  the lines were listed, but both files go on past offset FFFF:FFFE and a range cannot end\n"
+    "     beyond FFFFFFFF: the bytes from offset FFFF:FFFF on were not compared (said on stderr)\n";
 
 class StdoutWriter final : public orbelin::ResultSink {
 public:
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
             request.Reverse = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kExitStatuses, stdout);
             return 0;
         } else if (arg == "--") {
             for (++i; i < argc; ++i) paths.emplace_back(argv[i]);
@@ -147,5 +158,11 @@ int main(int argc, char** argv) {
         writer.AddText(orbelin::kEofMetLine);
         writer.AddText(run.ShorterPath());
     }
-    return writer.Flush() ? 0 : kWriteError;
+    if (!writer.Flush()) return kWriteError;
+    // The lines alone would look like a complete answer.
+    if (run.LeftOutPastLimit()) {
+        std::fprintf(stderr, "compare-list: %s\n", orbelin::PastLimitNotice(run).c_str());
+        return kLeftOutPastLimit;
+    }
+    return 0;
 }

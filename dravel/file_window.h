@@ -9,7 +9,8 @@
 
 namespace dravel {
 
-// Room for a page: 1000 bytes and the instruction that starts at the last of them.
+// Room for many pages: one reads at most 1000 bytes and the instruction that
+// starts at the last of them.
 inline constexpr std::size_t kPageWindowSize = std::size_t{64} << 10;
 
 // The bytes of the file listed: either all held in memory, or the open file

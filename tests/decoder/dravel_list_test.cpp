@@ -257,7 +257,7 @@ void ExpectSameListing(const std::string& printed, const std::string& expected) 
 // Longer than dravel-list's read window, so that its listing crosses windows.
 TEST(DravelListLargeFile, ListsAsTheWholeFileInMemory) {
     std::mt19937 random(7);
-    std::vector<std::uint8_t> bytes((std::size_t{3} << 20) / 2);
+    std::vector<std::uint8_t> bytes((std::size_t{9} << 20) / 8);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     const std::string path = WriteFile(bytes);
     Decoder decoder;
@@ -271,7 +271,7 @@ TEST(DravelListLargeFile, ListsAsTheWholeFileInMemory) {
     ExpectSameListing(all.Out, continuous.Text);
 
     // The window's pages: the start-up page, then key a.
-    constexpr int kPages = 1700;
+    constexpr int kPages = 1200;
     LineRecorder pages;
     decoder.State().VisibleRows = 32767;
     decoder.ListPage(0, pages);

@@ -30,8 +30,14 @@ Decoder::Decoder() {
 }
 
 void Decoder::SetFileData(std::vector<std::uint8_t> bytes) {
-    mState.FileLength = static_cast<std::uint32_t>(bytes.size());
-    mState.FileData = std::move(bytes);
+    mState.FileData.Assign(std::move(bytes));
+    mState.FileLength = static_cast<std::uint32_t>(mState.FileData.Length());
+}
+
+bool Decoder::OpenFile(const std::string& path, std::size_t windowSize, std::string& reason) {
+    if (!mState.FileData.Open(path, windowSize, reason)) return false;
+    mState.FileLength = static_cast<std::uint32_t>(mState.FileData.Length());
+    return true;
 }
 
 void Decoder::FillRegisterTables() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decoder_state.h"
 
@@ -32,12 +34,12 @@ public:
 
     // Takes the file's bytes; resets nothing else.
     void SetFileData(std::vector<std::uint8_t> bytes);
+    // Lists the file at path from now on, read windowSize bytes at a time as
+    // the listing needs them; resets nothing else. False with the reason.
+    bool OpenFile(const std::string& path, std::size_t windowSize, std::string& reason);
 
     // Byte at 1-based position pos; 0 outside the data, whatever the distance.
-    std::uint8_t ByteAt(std::int64_t pos) const {
-        const auto index = static_cast<std::uint64_t>(pos) - 1;
-        return index < mState.FileData.size() ? mState.FileData[index] : 0;
-    }
+    std::uint8_t ByteAt(std::int64_t pos) const { return mState.FileData.At(static_cast<std::uint64_t>(pos) - 1); }
 
     // ByteAt(pos) taken into the row with no end test: its digits go to
     // HexScratch and onto BytesText.

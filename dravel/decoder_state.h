@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "file_window.h"
 
 namespace dravel {
 
@@ -29,7 +30,9 @@ inline constexpr RegNames kDebugRegNames = {"dr0", "dr1", "dr2", "dr3", "dr4", "
 // The one record every decoding step reads and writes. Positions are 1-based:
 // the byte at offset k of the file is at position k + 1.
 struct DecoderState {
-    std::vector<std::uint8_t> FileData;  // the file's bytes only; reads past the end yield 0
+    // The file's bytes: held in memory, or the file opened at activation and
+    // the window of it that the last read needed. Read only through ByteAt.
+    FileWindow FileData;
     std::uint32_t FileLength = 0;
     std::string InputPath;
 

@@ -1,18 +1,6 @@
 #include "startup.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "file_bytes.h"
-
 namespace dravel {
-
-namespace {
-
-// Offsets are shown with eight hex digits.
-constexpr std::uint64_t kMaxListedLength = 0xFFFFFFFFu;
-
-}  // namespace
 
 StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& language, Decoder& decoder,
                         orbelin::LoadFailure& failure) {
@@ -23,15 +11,12 @@ StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& l
     if (!orbelin::ReadFirstField(programDir + "/input.txt", state.InputPath, failure)) {
         return StartupStep::InputFile;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!orbelin::ReadFileBytes(state.InputPath, bytes, failure.Reason, kMaxListedLength)) {
+    // Opened afresh on every activation, so that the next page shows the file
+    // as the host left it; its bytes are read as pages need them.
+    if (!decoder.OpenFile(state.InputPath, kPageWindowSize, failure.Reason)) {
         failure.Path = state.InputPath;
-        if (failure.Reason == orbelin::kFileTooLarge) {
-            failure.Reason = "the file is 4 GiB or larger, beyond what eight-digit offsets can show";
-        }
         return StartupStep::TargetFile;
     }
-    decoder.SetFileData(std::move(bytes));
     return StartupStep::Done;
 }
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -160,6 +168,146 @@ TEST_P(DravelListUsage, PrintsOneLineAndExitsTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravelListUsage, testing::ValuesIn(kUsageCases),
                          [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
+
+struct UnreadableCase {
+    std::string_view Name;
+    std::string_view Path;
+    std::string_view Reason;
+};
+
+// Refused at once: a FIFO without a writer must not hang the open.
+constexpr UnreadableCase kUnreadableCases[] = {
+    {"Fifo", "{fifo}", "Not a regular file (a FIFO)"},
+    {"Socket", "{socket}", "Not a regular file (a socket)"},
+    {"CharacterDevice", "/dev/zero", "Not a regular file (a character device)"},
+    {"FourGibibytes", "{big}", "the file is 4 GiB or larger, beyond what eight-digit offsets can show"},
+};
+
+class DravelListUnreadable : public testing::TestWithParam<UnreadableCase> {
+protected:
+    void TearDown() override {
+        if (mSocket >= 0) ::close(mSocket);
+        if (!mMade.empty()) std::filesystem::remove(mMade);
+    }
+
+    std::string MakePath(std::string_view kind) {
+        if (kind.front() != '{') return std::string(kind);
+        mMade = TestPath(".special");
+        std::filesystem::remove(mMade);
+        if (kind == "{fifo}") {
+            EXPECT_EQ(::mkfifo(mMade.c_str(), 0600), 0) << std::strerror(errno);
+        } else if (kind == "{socket}") {
+            mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, mMade.c_str(), sizeof address.sun_path - 1);
+            EXPECT_EQ(::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+                << std::strerror(errno);
+        } else {
+            // Sparse: no disk space, and refused before anything is read.
+            std::ofstream(mMade, std::ios::binary);
+            std::filesystem::resize_file(mMade, std::uint64_t{1} << 32);
+        }
+        return mMade;
+    }
+
+    std::string mMade;
+    int mSocket = -1;
+};
+
+TEST_P(DravelListUnreadable, NamesTheFileAndTheReason) {
+    const std::string path = MakePath(GetParam().Path);
+    const ListRun run = RunList(path);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "dravel-list: cannot read " + path + ": " + std::string(GetParam().Reason) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DravelListUnreadable, testing::ValuesIn(kUnreadableCases),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// The lines dravel-list prints, made here from the bytes in memory.
+class LineRecorder : public RowSink {
+public:
+    void AddRow(const DecoderState& s) override {
+        Text += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
+        Text += '\t' + s.BytesText + '\t' + s.MnemonicText + '\t' + s.OperandText + '\n';
+    }
+    void EndPage(const DecoderState& s) {
+        char text[16];
+        std::snprintf(text, sizeof text, "=\t%08X\n", static_cast<unsigned>(s.NextPageStart));
+        Text += text;
+    }
+    std::string Text;
+};
+
+// Tens of megabytes of listing: on a difference, show where it starts.
+void ExpectSameListing(const std::string& printed, const std::string& expected) {
+    if (printed == expected) return;
+    const auto differ = std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first;
+    const std::ptrdiff_t at = differ - printed.begin();
+    const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, at - 200));
+    ADD_FAILURE() << "listings differ at character " << at << " of " << printed.size() << " printed, "
+                  << expected.size() << " expected\nprinted:  " << printed.substr(from, 300)
+                  << "\nexpected: " << expected.substr(from, 300);
+}
+
+// Longer than dravel-list's read window, so that its listing crosses windows.
+TEST(DravelListLargeFile, ListsAsTheWholeFileInMemory) {
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> bytes((std::size_t{9} << 20) / 8);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    const std::string path = WriteFile(bytes);
+    Decoder decoder;
+    decoder.FillRegisterTables();
+    decoder.SetFileData(bytes);
+
+    LineRecorder continuous;
+    decoder.ListAll(0, continuous);
+    const ListRun all = RunList(path);
+    EXPECT_EQ(all.Status, 0);
+    ExpectSameListing(all.Out, continuous.Text);
+
+    // The window's pages: the start-up page, then key a.
+    constexpr int kPages = 1200;
+    LineRecorder pages;
+    decoder.State().VisibleRows = 32767;
+    decoder.ListPage(0, pages);
+    pages.EndPage(decoder.State());
+    for (int page = 1; page < kPages; ++page) {
+        decoder.NextPage(pages);
+        pages.EndPage(decoder.State());
+    }
+    ASSERT_GT(decoder.State().NextPageStart, std::uint32_t{1} << 20);
+    const ListRun paged = RunList("--page-rows 32767 --pages " + std::to_string(kPages) + " " + path);
+    EXPECT_EQ(paged.Status, 0);
+    ExpectSameListing(paged.Out, pages.Text);
+    std::filesystem::remove(path);
+}
+
+TEST(DravelListLargeFile, ListsTheLastBytesOfTheLargestFile) {
+    const std::string path = TestPath(".bin");
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc);
+        std::filesystem::resize_file(path, 0xFFFFFFFFu);
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(0xFFFFFFF6);
+        file.write("\x90\xB8\x01\x02\x03\x04\xE8\x01\x02", 9);
+    }
+    const ListRun run = RunList("--start FFFFFFF0 " + path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(run.Status, 0);
+    // The call cut off by the end of the data ends the listing.
+    EXPECT_EQ(run.Out,
+              "FFFF:FFF0\t0000\tadd\tbyte ptr [eax],al\n"
+              "FFFF:FFF2\t0000\tadd\tbyte ptr [eax],al\n"
+              "FFFF:FFF4\t0000\tadd\tbyte ptr [eax],al\n"
+              "FFFF:FFF6\t90\tnop\t\n"
+              "FFFF:FFF7\tB801020304\tmov\teax,04030201\n");
+    EXPECT_EQ(run.Err, "");
+}
 
 }  // namespace
 }  // namespace dravel::test

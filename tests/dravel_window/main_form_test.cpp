@@ -5,6 +5,12 @@
 #include <QTest>
 #include <QTableView>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <vector>
 
 #include "listing_model.h"
@@ -40,10 +46,14 @@ private slots:
     void otherKeysDoNothing();
     void escapeEnds();
     void laterActivationReloadsWithoutListing();
+    void changedFileListsNewContentsOnNextKey_data();
+    void changedFileListsNewContentsOnNextKey();
     void missingInputFails();
     void missingLanguageFailsInEnglish();
     void emptyFileListsNothing();
     void fileOfFourGibibytesFails();
+    void specialFileFails_data();
+    void specialFileFails();
 
 private:
     // An install folder as the host lays it out, with input.txt naming target.
@@ -58,6 +68,7 @@ private:
     QString mTarget;
     std::unique_ptr<MainForm> mForm;
     std::vector<ShownMessage> mMessages;
+    int mSocket = -1;
 };
 
 void MainFormTest::init() {
@@ -72,6 +83,8 @@ void MainFormTest::init() {
 
 void MainFormTest::cleanup() {
     mForm.reset();
+    if (mSocket >= 0) ::close(mSocket);
+    mSocket = -1;
     orbelin::SetMessageBoxHandler({});
 }
 
@@ -207,6 +220,44 @@ void MainFormTest::laterActivationReloadsWithoutListing() {
     QCOMPARE(Rows(), 20);
 }
 
+void MainFormTest::changedFileListsNewContentsOnNextKey_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("renamedOver");
+    QTest::newRow("rewritten") << QByteArray(10, '\x99') << false;
+    QTest::newRow("grown") << QByteArray(16, '\x99') << false;
+    QTest::newRow("shrunk") << QByteArray(4, '\x99') << false;
+    QTest::newRow("emptied") << QByteArray() << false;
+    QTest::newRow("replaced by another file") << QByteArray(12, '\x99') << true;
+}
+
+void MainFormTest::changedFileListsNewContentsOnNextKey() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, renamedOver);
+    Install(QByteArray(10, '\x90'));
+    Start();
+    QVERIFY(mForm->Decoder().State().VisibleRows >= 16);
+    if (renamedOver) {
+        WriteFile(mDir->filePath("other.bin"), contents);
+        QCOMPARE(std::rename(QFile::encodeName(mDir->filePath("other.bin")).constData(),
+                             QFile::encodeName(mTarget).constData()),
+                 0);
+    } else {
+        WriteFile(mTarget, contents);
+    }
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(mForm.get(), &activate);
+    QCOMPARE(Rows(), 10);
+    QCOMPARE(Cell(9, 2), QString("nop"));
+    QCOMPARE(mForm->Decoder().State().FileLength, std::uint32_t(contents.size()));
+
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'q');
+    QCOMPARE(Rows(), contents.size());
+    for (int row = 0; row < Rows(); ++row) {
+        QCOMPARE(Cell(row, 0), dravel::OffsetText(row).c_str());
+        QCOMPARE(Cell(row, 2), QString("cdq"));
+    }
+}
+
 void MainFormTest::missingInputFails() {
     StartFailing();
     if (QTest::currentTestFailed()) return;
@@ -242,6 +293,52 @@ void MainFormTest::fileOfFourGibibytesFails() {
     if (QTest::currentTestFailed()) return;
     QVERIFY(mMessages[0].Text.contains(mTarget));
     QVERIFY(mMessages[0].Text.contains("4 GiB"));
+}
+
+void MainFormTest::specialFileFails_data() {
+    QTest::addColumn<QString>("file");  // the target, or a hand-off file under the install folder
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("caption");
+    const QString startupError = "Dravel - start-up error";
+    QTest::newRow("target FIFO") << "target" << "fifo" << "Not a regular file (a FIFO)" << startupError;
+    QTest::newRow("target socket") << "target" << "socket" << "Not a regular file (a socket)" << startupError;
+    QTest::newRow("target /dev/zero") << "target" << "/dev/zero" << "Not a regular file (a character device)"
+                                      << startupError;
+    QTest::newRow("target folder") << "target" << "folder" << "Is a directory" << startupError;
+    QTest::newRow("input.txt FIFO") << "DRV/input.txt" << "fifo" << "Not a regular file (a FIFO)" << startupError;
+    // Before the language is loaded the message is in English.
+    QTest::newRow("language.ini FIFO") << "language.ini" << "fifo" << "Not a regular file (a FIFO)" << "Dravel";
+    QTest::newRow("language file FIFO") << "English.lng" << "fifo" << "Not a regular file (a FIFO)" << "Dravel";
+}
+
+void MainFormTest::specialFileFails() {
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QFETCH(QString, caption);
+    Install("x");
+    // A device is named as it is; anything else is made in the install folder.
+    const bool device = kind.startsWith('/');
+    const QString path = device ? kind : mDir->filePath(file == "target" ? "special" : file);
+    const QByteArray native = QFile::encodeName(path);
+    if (!device) QFile::remove(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == "socket") {
+        mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, native.constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    }
+    if (file == "target") WriteFile(mDir->filePath("DRV/input.txt"), "\"" + native + "\"\r\n");
+    StartFailing();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(mMessages[0].Caption, caption);
+    QVERIFY2(mMessages[0].Text.contains(path + "\n" + reason), qPrintable(mMessages[0].Text));
 }
 
 QTEST_MAIN(MainFormTest)

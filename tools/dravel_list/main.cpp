@@ -1,19 +1,17 @@
 // dravel-list: the listing of Dravel on standard output, for scripts, large
-// files and benchmarks. The same decoder and driver as the window, rows
-// streamed through one large buffer.
+// files and benchmarks. The same decoder and driver as the window; the file
+// is read in large windows and rows are streamed through one large buffer,
+// so memory stays the same whatever the file's size.
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "decoder.h"
-#include "file_bytes.h"
 #include "hex.h"
 
 namespace {
@@ -21,6 +19,7 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kWriteFailedStatus = 1;
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 
 constexpr const char* kUsage =
     "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
@@ -150,16 +149,13 @@ int main(int argc, char** argv) {
     Options options;
     if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
 
-    std::vector<std::uint8_t> bytes;
+    dravel::Decoder decoder;
     std::string reason;
-    if (!orbelin::ReadFileBytes(options.Path, bytes, reason, std::numeric_limits<std::uint32_t>::max())) {
+    if (!decoder.OpenFile(options.Path, kFileWindowSize, reason)) {
         std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", options.Path.c_str(), reason.c_str());
         return kUsageStatus;
     }
-
-    dravel::Decoder decoder;
     decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(bytes));
     BufferedRowWriter writer(stdout);
 
     if (options.HasPageRows) {

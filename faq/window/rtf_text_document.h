@@ -10,9 +10,9 @@ class QTextDocument;
 
 namespace orbelin {
 
-// The largest page LoadRtfFile reads. Answer pages are a few KiB; the page view
-// builds and lays out a page this large in about half a second whatever its
-// shape, and larger ones would freeze the window (bench/faq/page_load.sh).
+// The largest page LoadRtfFile reads. Answer pages are a few KiB; a page this
+// large opens in well under half a second even in the shapes that cost the page
+// view most, and the time grows with the size (bench/faq/page_load.sh).
 inline constexpr std::uint64_t kMaxPageBytes = 64 * 1024;
 
 // Replaces the content of target with the parsed document.

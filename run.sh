@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one program through the host stand-in:
-#   ./run.sh                       Dravel on the bundled sample of 32-bit code
-#   ./run.sh dravel FILE           Dravel on another file
+#   ./run.sh                       Dravel on the bundled showcase of 32-bit code
+#   ./run.sh dravel FILE           Dravel on another file (samples/sample.bin: compiled C)
 #   ./run.sh compare FILE1 FILE2 [FILE...]   Compare (no files: the bundled pair)
 #   ./run.sh faq                   Faq
 # ORBELIN_LANGUAGE=Greek picks the host's Greek language file (English by default).
@@ -16,7 +16,7 @@ orbelin_build
 program=${1:-dravel}
 [ $# -gt 0 ] && shift
 case "$program" in
-    dravel) [ $# -gt 0 ] || set -- samples/sample.bin ;;
+    dravel) [ $# -gt 0 ] || set -- samples/showcase.bin ;;
     compare) [ $# -gt 0 ] || set -- samples/compare/base.bin samples/compare/other.bin ;;
     faq) ;;
     *) echo "usage: ./run.sh [dravel FILE | compare FILE1 FILE2 ... | faq]" >&2; exit 2 ;;

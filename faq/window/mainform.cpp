@@ -162,6 +162,9 @@ void Mainform::BuildControls() {
     mText->setReadOnly(true);
     mText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mText->setFont(Tahoma(9));
+    // A word wider than the view runs past its edge instead of being broken
+    // anywhere: Qt breaks such a word in time that grows with the square of its length.
+    mText->setWordWrapMode(QTextOption::WordWrap);
     mText->installEventFilter(this);
     place(mText, 120, 360, 6015, 3735);
 

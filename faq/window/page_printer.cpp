@@ -19,6 +19,7 @@ constexpr qreal kSheetMargin = 48;
 void PrintPageText(const QTextDocument& page, const QTextCursor& cursor, QPrinter& printer) {
     QTextDocument sheet;
     sheet.setDefaultFont(page.defaultFont());
+    sheet.setDefaultTextOption(page.defaultTextOption());
     QTextCursor writer(&sheet);
     writer.insertBlock();
     writer.insertFragment(cursor.hasSelection() ? cursor.selection() : QTextDocumentFragment(&page));

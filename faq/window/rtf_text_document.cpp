@@ -14,9 +14,6 @@ namespace orbelin {
 
 namespace {
 
-// Answer pages are a few kilobytes; anything this large is not one.
-constexpr std::uint64_t kMaxPageBytes = 16 * 1024 * 1024;
-
 // Text layout lengths are in pixels at 96 dots per inch.
 qreal TwipsToPixels(int twips) { return twips / 15.0; }
 

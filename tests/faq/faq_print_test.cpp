@@ -127,7 +127,7 @@ void FaqPrintTest::selectionOnly() {
 
 void FaqPrintTest::dialogWithSelectionPrintsOnlyIt() {
     OpenPage(2);
-    QTextCursor selection = Text()->document()->find(QStringLiteral("always as 32-bit code"));
+    QTextCursor selection = Text()->document()->find(QStringLiteral("always decodes 32-bit operands"));
     QVERIFY(selection.hasSelection());
     Text()->setTextCursor(selection);
     const QString path = mDir->filePath(QStringLiteral("dialog.pdf"));
@@ -153,7 +153,7 @@ void FaqPrintTest::dialogWithSelectionPrintsOnlyIt() {
     QVERIFY(selectionOffered);
     QVERIFY(selectionChosen);
     QVERIFY(!pageRangeOffered);
-    QCOMPARE(PdfText(path), QStringLiteral("always as 32-bit code"));
+    QCOMPARE(PdfText(path), QStringLiteral("always decodes 32-bit operands"));
     QCOMPARE(mMessages, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "rtf_text_document.h"
 
+#include <cstdint>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,9 @@ void FaqTextDocumentTest::loadFailureLeavesDocument_data() {
     QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b cut") << true;
     QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true;
     QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true;
+    // Valid, but one byte longer than a page may be.
+    const auto overCap = static_cast<qsizetype>(orbelin::kMaxPageBytes) + 1;
+    QTest::newRow("over the size cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap - 8, 'x') + "}" << true;
 }
 
 void FaqTextDocumentTest::loadFailureLeavesDocument() {

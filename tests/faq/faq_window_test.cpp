@@ -3,6 +3,7 @@
 #include "mainform.h"
 #include "message_box.h"
 #include "rtf_reader.h"
+#include "rtf_text_document.h"
 #include "file_bytes.h"
 
 #include <QBitmap>
@@ -16,7 +17,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
@@ -51,6 +54,21 @@ QString PageText(const QString& folder, int page) {
     return QString::fromStdString(orbelin::RtfPlainText(document));
 }
 
+// A valid page of exactly `bytes` bytes: unit repeated, then letters to fill.
+QByteArray PageOfSize(const QByteArray& unit, qsizetype bytes) {
+    QByteArray page("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 ");
+    while (page.size() + unit.size() + 1 <= bytes) page += unit;
+    page += QByteArray(bytes - page.size() - 1, 'x');
+    page += '}';
+    return page;
+}
+
+void WritePage(const QString& folder, const QByteArray& content) {
+    QFile file(folder + QStringLiteral("/faq00.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
 }  // namespace
 
 class FaqWindowTest : public QObject {
@@ -76,6 +94,9 @@ private slots:
     void specialPageEndsProgram_data();
     void specialPageEndsProgram();
     void malformedPageEndsProgram();
+    void pageSizeCap_data();
+    void pageSizeCap();
+    void longWordStaysOnOneLine();
     void missingPageWithRealMessageBox();
     void helpText();
     void escapeEnds_data();
@@ -344,6 +365,54 @@ void FaqWindowTest::malformedPageEndsProgram() {
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     CheckLoadFailureEnds();
+}
+
+// The costliest shapes the page view lays out: right up to the cap they load,
+// one byte more is a page that cannot be loaded.
+void FaqWindowTest::pageSizeCap_data() {
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<bool>("loads");
+    const auto cap = static_cast<qsizetype>(orbelin::kMaxPageBytes);
+    for (const auto& [shape, unit] : {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
+                                      std::pair{"one unbroken line", QByteArray("abcdefghij")},
+                                      std::pair{"formatting runs", QByteArray("\\b a\\b0 b")}}) {
+        QTest::addRow("%s at the cap", shape) << unit << cap << true;
+        QTest::addRow("%s over the cap", shape) << unit << cap + 1 << false;
+    }
+}
+
+void FaqWindowTest::pageSizeCap() {
+    QFETCH(QByteArray, unit);
+    QFETCH(qsizetype, bytes);
+    QFETCH(bool, loads);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(), PageOfSize(unit, bytes));
+    ShowForm(folder.path());
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    if (!loads) {
+        CheckLoadFailureEnds();
+        return;
+    }
+    QVERIFY(mMessages.empty());
+    QVERIFY(mForm->isVisible());
+    QCOMPARE(mForm->CurrentPage(), 0);
+    QCOMPARE(Text()->toPlainText(), PageText(folder.path(), 0));
+}
+
+// Qt breaks a word wider than the view in time that grows with the square of
+// its length; the view leaves such a word whole on its line.
+void FaqWindowTest::longWordStaysOnOneLine() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(), "{\\rtf1 " + QByteArray(5000, 'w') + "}");
+    ShowForm(folder.path());
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QVERIFY(mMessages.empty());
+    const QTextBlock block = Text()->document()->firstBlock();
+    QCOMPARE(block.text().size(), 5000);
+    QCOMPARE(block.layout()->lineCount(), 1);
 }
 
 void FaqWindowTest::missingPageWithRealMessageBox() {

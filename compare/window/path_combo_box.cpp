@@ -14,6 +14,8 @@ namespace {
 
 // Room the box's label keeps free on each side of its text.
 constexpr int kLabelMargin = 1;
+// Room above and below each entry of the open list.
+constexpr int kItemPadding = 2;
 // A box that never grows with its paths: the window sets its width.
 constexpr int kMinimumContentsLength = 20;
 
@@ -40,9 +42,10 @@ public:
     }
 
     // No width of its own: a list lays its entries out at least as wide as
-    // the widest one asks, which would leave nothing to cut.
+    // the widest one asks, which would leave nothing to cut. A little room
+    // above and below keeps the paths apart.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+        return QSize(0, QStyledItemDelegate::sizeHint(option, index).height() + 2 * kItemPadding);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {

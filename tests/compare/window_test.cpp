@@ -186,16 +186,23 @@ public:
 };
 
 // Plays a list of keys and clicks on the list: "ctrl+a", "shift+down", "end",
-// "click:2", "shift+click:4", or a plain character.
+// "click:2", "shift+click:4", "drag:1:3" (press on row 1, release on row 3),
+// or plain characters.
 void Play(ResultListView* view, const QString& script) {
     for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
         const bool shift = step.startsWith("shift+");
         const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
         const QString action = shift ? step.mid(6) : step;
+        const auto rowPoint = [view](int row) {
+            return QPoint(10, (row - view->TopRow()) * view->RowHeight() + view->RowHeight() / 2);
+        };
         if (action.startsWith("click:")) {
-            const int row = action.mid(6).toInt();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
-                              QPoint(10, (row - view->TopRow()) * view->RowHeight() + view->RowHeight() / 2));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowPoint(action.mid(6).toInt()));
+        } else if (action.startsWith("drag:")) {
+            const QStringList rows = action.mid(5).split(':');
+            QTest::mousePress(view->viewport(), Qt::LeftButton, modifiers, rowPoint(rows[0].toInt()));
+            QTest::mouseMove(view->viewport(), rowPoint(rows[1].toInt()));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, modifiers, rowPoint(rows[1].toInt()));
         } else if (action == "ctrl+a") {
             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
         } else if (action == "ctrl+c") {
@@ -841,6 +848,7 @@ private slots:
         QTest::newRow("shift+down twice") << "shift+down shift+down ctrl+c" << 0 << 2;
         QTest::newRow("up from the end, over the closing lines") << "end shift+up shift+up ctrl+c" << 3 << 5;
         QTest::newRow("click, shift+click") << "click:1 shift+click:4 ctrl+c" << 1 << 4;
+        QTest::newRow("drag upward") << "drag:4:2 ctrl+c" << 2 << 4;
         QTest::newRow("a plain move starts afresh") << "ctrl+a down ctrl+c" << 1 << 1;
         QTest::newRow("typed characters change nothing") << "shift+down a c q ctrl+c" << 0 << 1;
     }

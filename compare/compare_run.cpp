@@ -28,6 +28,7 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     mSmart = request.Smart;
     mReverse = request.Reverse;
     mTruncated = false;
+    mStoppedAt = 0;
     mLeftOutPastLimit = false;
     mFailedPath.clear();
     mFailureReason.clear();
@@ -93,10 +94,10 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
         const std::uint8_t baseByte = base[quiet];
         std::size_t i = quiet;
         do {
-            const bool kept = mSmart ? sink.AddLine(static_cast<std::uint32_t>(mOtherPos + (i - quiet)), other[i])
-                                     : sink.AddLine(static_cast<std::uint32_t>(mBasePos + (i - quiet)), base[i]);
-            if (!kept) {
+            const auto offset = static_cast<std::uint32_t>((mSmart ? mOtherPos : mBasePos) + (i - quiet));
+            if (!sink.AddLine(offset, mSmart ? other[i] : base[i])) {
                 mTruncated = true;
+                mStoppedAt = offset;
                 return Finish();
             }
             ++i;
@@ -123,6 +124,12 @@ std::string PastLimitNotice(const CompareRun& run) {
                                : "no offsets were compared";
     return "Both files go on past offset " + lastReachable + ", but a range cannot end beyond FFFFFFFF: " + compared +
            ", and the bytes from offset " + OffsetText(UINT32_MAX) + " on were not.";
+}
+
+std::string TruncatedNotice(const CompareRun& run, std::size_t lines) {
+    return "The list holds its first " + std::to_string(lines) +
+           " lines, as many as it can take: the comparison stopped at offset " + OffsetText(run.StoppedAt()) +
+           ", and nothing from there on was compared.";
 }
 
 }  // namespace orbelin

@@ -54,6 +54,8 @@ public:
 
     // True when the sink refused a line and the run ended early.
     bool Truncated() const { return mTruncated; }
+    // The offset of the line the sink refused, when Truncated().
+    std::uint32_t StoppedAt() const { return mStoppedAt; }
 
     // True when the range ends at FFFFFFFF, the furthest a range can reach,
     // and both files hold bytes from there on: those were never compared.
@@ -84,6 +86,7 @@ private:
     std::uint64_t mRounds = 0;
     std::uint64_t mRemaining = 0;
     bool mTruncated = false;
+    std::uint32_t mStoppedAt = 0;
     bool mLeftOutPastLimit = false;
     RunStatus mStatus = RunStatus::Finished;
     std::string mFailedPath;
@@ -96,5 +99,9 @@ RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareR
 // What to tell the user when LeftOutPastLimit(): which offsets were compared
 // and that the rest was not.
 std::string PastLimitNotice(const CompareRun& run);
+
+// What to tell the user when Truncated(): the list holds only its first
+// lines, and the run went no further.
+std::string TruncatedNotice(const CompareRun& run, std::size_t lines);
 
 }  // namespace orbelin

@@ -1,5 +1,6 @@
 #include "result_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orbelin {
@@ -63,6 +64,7 @@ LineFormatter::LineFormatter(const CodePage& codePage) {
         tail += '\n';
         std::memcpy(mTails[b].Text, tail.data(), tail.size());
         mTails[b].Size = static_cast<std::uint8_t>(tail.size());
+        mLongestLineSize = std::max(mLongestLineSize, kOffsetTextSize + tail.size());
     }
 }
 

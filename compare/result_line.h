@@ -37,6 +37,9 @@ public:
 
     std::string Line(std::uint32_t offset, std::uint8_t byte) const;
 
+    // Longest line Write produces with this code page, line end included.
+    std::size_t LongestLineSize() const { return mLongestLineSize; }
+
     // Writes the line and a "\n" at out, which has room for kMaxLineSize
     // bytes; returns the length written.
     std::size_t Write(char* out, std::uint32_t offset, std::uint8_t byte) const;
@@ -49,6 +52,7 @@ private:
     };
 
     std::array<Tail, 256> mTails{};
+    std::size_t mLongestLineSize = 0;
 };
 
 }  // namespace orbelin

@@ -1,7 +1,6 @@
 #include "frm_main.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -25,6 +24,7 @@
 #include "frm_results.h"
 #include "message_box.h"
 #include "offset_range.h"
+#include "path_combo_box.h"
 #include "result_line.h"
 
 namespace {
@@ -53,17 +53,18 @@ std::string ToStd(const QString& text) { return text.toStdString(); }
 
 FrmMain::FrmMain(const QString& programDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      mProgramDir(programDir) {
+      mProgramDir(programDir),
+      mMaxListLines(kMaxListLines) {
     setObjectName("frmMain");
     setFont(QFont("Tahoma", 9));
 
     mLabel1 = new QLabel("Select the base file for the comparison:", this);
     mLabel1->setObjectName("Label1");
-    mCombo1 = new QComboBox(this);
+    mCombo1 = new PathComboBox(this);
     mCombo1->setObjectName("Combo1");
     mLabel2 = new QLabel("Select theother file for the comparison:", this);
     mLabel2->setObjectName("Label2");
-    mCombo2 = new QComboBox(this);
+    mCombo2 = new PathComboBox(this);
     mCombo2->setObjectName("Combo2");
     mCheck1 = new QCheckBox("Enabled smart compare system", this);
     mCheck1->setObjectName("Check1");
@@ -294,13 +295,13 @@ void FrmMain::CompareFiles() {
             return;
         }
         case orbelin::RunStatus::Finished:
-            mStore = std::make_unique<orbelin::ResultStore>(kMaxListLines);
+            mStore = std::make_unique<orbelin::ResultStore>(mMaxListLines);
             ShowResults();
             return;
         case orbelin::RunStatus::Running:
             break;
     }
-    mStore = std::make_unique<orbelin::ResultStore>(kMaxListLines);
+    mStore = std::make_unique<orbelin::ResultStore>(mMaxListLines);
     mRunClock.start();
     // A short run ends within this first slice and shows its results at once.
     mSliceTimer->start();
@@ -378,9 +379,14 @@ void FrmMain::CancelRun() {
 void FrmMain::ShowResults() {
     std::vector<std::string> endLines;
     if (mRun->LengthsDiffer()) endLines = {std::string(), std::string(orbelin::kEofMetLine), mRun->ShorterPath()};
-    // The language file has no entry for this, hence a fixed English text.
-    const QString leftOut =
-        mRun->LeftOutPastLimit() ? QString::fromStdString(orbelin::PastLimitNotice(*mRun)) : QString();
+    // The language file has no entry for these, hence fixed English texts. A
+    // run cut short at the list's limit never reached the range's end.
+    QString leftOut;
+    if (mRun->Truncated()) {
+        leftOut = QString::fromStdString(orbelin::TruncatedNotice(*mRun, mStore->Size()));
+    } else if (mRun->LeftOutPastLimit()) {
+        leftOut = QString::fromStdString(orbelin::PastLimitNotice(*mRun));
+    }
     std::unique_ptr<orbelin::ResultStore> store = std::move(mStore);
     store->Pack();
     EndRun();

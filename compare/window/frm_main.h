@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,8 +14,8 @@
 #include "result_store.h"
 
 class FrmResults;
+class PathComboBox;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressDialog;
@@ -48,6 +49,8 @@ public:
     // one step of a slice takes.
     void SetProgressDelay(int milliseconds) { mProgressDelay = milliseconds; }
     void SetStepRounds(std::uint64_t rounds) { mStepRounds = rounds; }
+    // The most lines a results list takes; a run that finds more stops there.
+    void SetMaxListLines(std::size_t lines) { mMaxListLines = lines; }
 
 signals:
     // Cancel, Esc or the title bar's close: the program ends.
@@ -76,9 +79,9 @@ private:
     std::uint64_t mBaseFileLength = 0;
 
     QLabel* mLabel1 = nullptr;
-    QComboBox* mCombo1 = nullptr;
+    PathComboBox* mCombo1 = nullptr;
     QLabel* mLabel2 = nullptr;
-    QComboBox* mCombo2 = nullptr;
+    PathComboBox* mCombo2 = nullptr;
     QCheckBox* mCheck1 = nullptr;
     QCheckBox* mCheck3 = nullptr;
     QLabel* mLabel3 = nullptr;
@@ -98,4 +101,5 @@ private:
     QPointer<FrmResults> mResults;
     int mProgressDelay = 500;
     std::uint64_t mStepRounds = std::uint64_t{1} << 22;
+    std::size_t mMaxListLines;
 };

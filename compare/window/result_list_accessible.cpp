@@ -5,9 +5,15 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "result_list_view.h"
 
 namespace {
+
+// A list of every selected row could run to two billion entries: the lists
+// stop here, while the counts and each row's state stay exact.
+constexpr int kListedSelection = 1024;
 
 QString LineOf(const ResultListView* view, int row) {
     const QAbstractItemModel* model = view->Model();
@@ -57,7 +63,7 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
 
-    bool isSelected() const override { return mView && mView->CurrentRow() == mRow; }
+    bool isSelected() const override { return mView && mView->IsSelected(mRow); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return 0; }
@@ -114,21 +120,30 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     int columnCount() const override { return 1; }
     int rowCount() const override { return LinesOf(View()); }
-    int selectedCellCount() const override { return View()->CurrentRow() >= 0 ? 1 : 0; }
+    int selectedCellCount() const override {
+        return View()->SelectionFirst() < 0 ? 0 : static_cast<int>(View()->SelectionLast() - View()->SelectionFirst() + 1);
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return selectedCellCount(); }
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
     QList<QAccessibleInterface*> selectedCells() const override {
-        QAccessibleInterface* cell = cellAt(View()->CurrentRow(), 0);
-        return cell != nullptr ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+        QList<QAccessibleInterface*> cells;
+        for (int row : selectedRows()) cells.append(cellAt(row, 0));
+        return cells;
     }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
-        return View()->CurrentRow() >= 0 ? QList<int>{View()->CurrentRow()} : QList<int>{};
+        QList<int> rows;
+        if (View()->SelectionFirst() < 0) return rows;
+        const auto first = static_cast<int>(View()->SelectionFirst());
+        const int count = std::min(selectedRowCount(), kListedSelection);
+        rows.reserve(count);
+        for (int k = 0; k < count; ++k) rows.append(first + k);
+        return rows;
     }
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int row) const override { return row == View()->CurrentRow(); }
+    bool isRowSelected(int row) const override { return View()->IsSelected(row); }
     bool selectRow(int row) override {
         View()->SetCurrentRow(row);
         return true;

@@ -1,5 +1,8 @@
 #include "result_list_model.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "code_page.h"
 
 ResultListModel::ResultListModel(std::unique_ptr<orbelin::ResultStore> store, std::vector<std::string> endLines,
@@ -25,4 +28,40 @@ QString ResultListModel::LineText(int row) const {
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     return LineText(index.row());
+}
+
+qint64 ResultListModel::TextBound(int first, int last) const {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last) return 0;
+    const auto stored = static_cast<qint64>(mStore->Size());
+    qint64 bound = std::max<qint64>(0, std::min<qint64>(last + 1, stored) - first) *
+                   static_cast<qint64>(mFormatter.LongestLineSize());
+    for (qint64 row = std::max<qint64>(first, stored); row <= last; ++row)
+        bound += static_cast<qint64>(mEndLines[static_cast<std::size_t>(row - stored)].size()) + 1;
+    return bound;
+}
+
+QByteArray ResultListModel::Text(int first, int last) const {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last) return {};
+    // One allocation: Write copies a whole fixed block, so it needs room past
+    // the longest line.
+    QByteArray text;
+    text.resize(TextBound(first, last) + static_cast<qint64>(orbelin::LineFormatter::kMaxLineSize));
+    char* out = text.data();
+    std::size_t size = 0;
+    const std::size_t stored = mStore->Size();
+    auto row = static_cast<std::size_t>(first);
+    const auto end = static_cast<std::size_t>(last) + 1;
+    for (; row < end && row < stored; ++row) size += mFormatter.Write(out + size, mStore->Offset(row), mStore->Byte(row));
+    for (; row < end; ++row) {
+        const std::string& line = mEndLines[row - stored];
+        std::memcpy(out + size, line.data(), line.size());
+        size += line.size();
+        out[size++] = '\n';
+    }
+    text.resize(static_cast<qint64>(size) - 1);
+    return text;
 }

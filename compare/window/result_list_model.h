@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "line_text_source.h"
 #include "result_line.h"
 #include "result_store.h"
 
 // The results list: stored offsets and bytes, then the closing lines. A
 // line's text is built only when the view asks for it.
-class ResultListModel : public QAbstractListModel {
+class ResultListModel : public QAbstractListModel, public LineTextSource {
     Q_OBJECT
 
 public:
@@ -22,6 +23,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     QString LineText(int row) const;
+
+    qint64 TextBound(int first, int last) const override;
+    QByteArray Text(int first, int last) const override;
 
 private:
     std::unique_ptr<orbelin::ResultStore> mStore;

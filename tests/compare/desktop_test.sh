@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program through the host stand-in under a window manager: choose
 # the base file, compare the two samples in smart mode, read the results list,
-# Esc back to the selection, Esc again to end.
+# copy it to the clipboard, Esc back to the selection, Esc again to end.
 set -euo pipefail
 bin=$1 repo=$2
 root=$(mktemp -d)
@@ -68,6 +68,15 @@ EOF met in
 $base"
 [ "$rows" = "$expected" ] || { echo "results list:"; echo "$rows"; exit 1; }
 if dump "$main_title" --timeout 1 >/dev/null 2>&1; then echo "frmMain still shown with the results"; exit 1; fi
+
+# Ctrl+A, Ctrl+C in the list: the clipboard holds every line as shown.
+xdotool key ctrl+a ctrl+c
+for _ in $(seq 25); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$copied" = "$expected" ] && break
+    sleep 0.2
+done
+[ "$copied" = "$expected" ] || { echo "clipboard after ctrl+a, ctrl+c:"; echo "$copied"; exit 1; }
 
 xdotool key Escape
 main=$(dump "$main_title" --timeout 20)

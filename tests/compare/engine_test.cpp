@@ -382,6 +382,51 @@ TEST(CompareRun, FullSinkEndsTheRunEarly) {
     EXPECT_EQ(store.Size(), 3u);
 }
 
+// A full list stops the run at the first line it cannot take, whatever the
+// mode, and says so with that line's offset.
+struct StopCase {
+    std::string_view Name;
+    RunMode Mode;
+    std::string_view Base;
+    std::string_view Other;
+    std::size_t Limit;
+    std::uint32_t StoppedAt;
+    std::string_view Notice;
+};
+
+constexpr StopCase kStopCases[] = {
+    {"Plain", RunMode::Plain, "aaaaaaaa", "abbbbbbb", 3, 4,
+     "The list holds its first 3 lines, as many as it can take: the comparison stopped at offset 0000:0004, and "
+     "nothing from there on was compared."},
+    {"SmartStopsInTheOtherFile", RunMode::Smart, "ABCDEF", "AXYZBCDEF", 2, 3,
+     "The list holds its first 2 lines, as many as it can take: the comparison stopped at offset 0000:0003, and "
+     "nothing from there on was compared."},
+    {"Reverse", RunMode::Reverse, "abcdefgh", "abxdefgh", 3, 4,
+     "The list holds its first 3 lines, as many as it can take: the comparison stopped at offset 0000:0004, and "
+     "nothing from there on was compared."},
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Name; }
+
+class StopTable : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopTable, FullListSaysWhereTheRunStopped) {
+    const StopCase& c = GetParam();
+    TempDir dir;
+    CompareRequest request{dir.Write("base", c.Base), dir.Write("other", c.Other), "0", "FFFF", IsSmart(c.Mode),
+                           IsReverse(c.Mode)};
+    ResultStore store(c.Limit);
+    CompareRun run;
+    ASSERT_EQ(CompareFiles(request, store, run), RunStatus::Finished);
+    EXPECT_TRUE(run.Truncated());
+    EXPECT_EQ(store.Size(), c.Limit);
+    EXPECT_EQ(run.StoppedAt(), c.StoppedAt);
+    EXPECT_EQ(TruncatedNotice(run, store.Size()), c.Notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StopTable, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 constexpr std::uint64_t kPastLimitOffset = 0x120000000;
 
@@ -571,6 +616,22 @@ TEST_P(LineTable, FormatsOffsetByteAndCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LineTable, ::testing::ValuesIn(kLineCases));
+
+// The bound a copy of many lines is sized by: no line is longer, and one is
+// as long (the euro sign takes three bytes).
+TEST(LineFormatter, LongestLineSizeBoundsEveryLine) {
+    for (const auto& [name, longest] : {std::pair{"windows-1252", 22u}, {"windows-1253", 22u}, {"ISO-8859-7", 22u}}) {
+        SCOPED_TRACE(name);
+        const LineFormatter formatter{CodePage(name)};
+        std::size_t seen = 0;
+        for (int b = 0; b < 256; ++b) {
+            char buffer[LineFormatter::kMaxLineSize];
+            seen = std::max(seen, formatter.Write(buffer, 0xFFFFFFFF, static_cast<std::uint8_t>(b)));
+        }
+        EXPECT_EQ(formatter.LongestLineSize(), seen);
+        EXPECT_EQ(formatter.LongestLineSize(), longest);
+    }
+}
 
 TEST(ResultStore, KeepsLinesAcrossBlocks) {
     ResultStore store;

@@ -1,6 +1,9 @@
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +30,13 @@
 #include <memory>
 #include <vector>
 
+#include "code_page.h"
+#include "fonts.h"
 #include "frm_main.h"
 #include "frm_results.h"
+#include "line_text_source.h"
 #include "message_box.h"
+#include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
 
@@ -164,6 +173,73 @@ public:
     mutable int Asked = 0;
 };
 
+// The same rows, copyable: each row's text is bounded at 16 bytes, and the
+// text built says which rows it was asked for.
+class CopyableCountingModel : public CountingModel, public LineTextSource {
+public:
+    qint64 TextBound(int first, int last) const override { return (qint64{last} - first + 1) * 16; }
+    QByteArray Text(int first, int last) const override {
+        ++TextsBuilt;
+        return QString("rows %1 to %2").arg(first).arg(last).toUtf8();
+    }
+    mutable int TextsBuilt = 0;
+};
+
+// Plays a list of keys and clicks on the list: "ctrl+a", "shift+down", "end",
+// "click:2", "shift+click:4", "drag:1:3" (press on row 1, release on row 3),
+// or plain characters.
+void Play(ResultListView* view, const QString& script) {
+    for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
+        const bool shift = step.startsWith("shift+");
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString action = shift ? step.mid(6) : step;
+        const auto rowPoint = [view](int row) {
+            return QPoint(10, (row - view->TopRow()) * view->RowHeight() + view->RowHeight() / 2);
+        };
+        if (action.startsWith("click:")) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowPoint(action.mid(6).toInt()));
+        } else if (action.startsWith("drag:")) {
+            const QStringList rows = action.mid(5).split(':');
+            QTest::mousePress(view->viewport(), Qt::LeftButton, modifiers, rowPoint(rows[0].toInt()));
+            QTest::mouseMove(view->viewport(), rowPoint(rows[1].toInt()));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, modifiers, rowPoint(rows[1].toInt()));
+        } else if (action == "ctrl+a") {
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        } else if (action == "ctrl+c") {
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        } else if (action == "down" || action == "up" || action == "end" || action == "home") {
+            const Qt::Key key = action == "down" ? Qt::Key_Down
+                              : action == "up"   ? Qt::Key_Up
+                              : action == "end"  ? Qt::Key_End
+                                                 : Qt::Key_Home;
+            QTest::keyClick(view, key, modifiers);
+        } else {
+            QTest::keyClicks(view, action);
+        }
+    }
+}
+
+// Each shown label, check box and button of the window is at least as large
+// as its caption asks. (The results' print button is never shown.)
+void CheckCaptionsFit(const QWidget& window) {
+    QList<QWidget*> widgets;
+    for (QLabel* label : window.findChildren<QLabel*>()) widgets << label;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) widgets << button;
+    QVERIFY(!widgets.isEmpty());
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisible()) continue;
+        const QSize hint = widget->sizeHint();
+        const QString text = widget->property("text").toString();
+        QVERIFY2(widget->width() >= hint.width() && widget->height() >= hint.height(),
+                 qPrintable(QString("%1 \"%2\": %3x%4, asks %5x%6")
+                                .arg(widget->objectName(), text)
+                                .arg(widget->width())
+                                .arg(widget->height())
+                                .arg(hint.width())
+                                .arg(hint.height())));
+    }
+}
+
 const QString kChoosingBase = "100000000";
 const QString kBaseChosen = "011111111";
 
@@ -173,6 +249,9 @@ class CompareWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The metric-compatible faces the program itself loads.
+    void initTestCase() { orbelin::InstallFontFallbacks(); }
+
     void init() {
         mMessages.clear();
         orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
@@ -676,6 +755,279 @@ private slots:
                  port->mapToGlobal(QPoint(0, (last - view.TopRow() + 1) * height - 1)).y());
         QTest::keyClick(&view, Qt::Key_Home);
         check("Home");
+    }
+
+    // A path of about 300 characters: the closed box and the open list cut it
+    // in the middle, so the file name stays in sight, while the entries, the
+    // comparison and the closing lines keep the whole path. A path wider than
+    // the box but not the screen widens the open list instead. Fusion widens
+    // an open list by itself; the Windows style does not.
+    void longPathsShowTheirFileName_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << "Fusion";
+        QTest::newRow("Windows") << "Windows";
+    }
+    void longPathsShowTheirFileName() {
+        QFETCH(QString, style);
+        const QString appStyle = QApplication::style()->name();
+        QVERIFY(QApplication::setStyle(style) != nullptr);
+        const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(appStyle); });
+        HostFolder host;
+        const QString folder = host.Path("data/" + QString(120, 'f') + "/" + QString(120, 'g'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = "the-distinct-name.bin";
+        const QString longPath = folder + "/" + name;
+        QVERIFY(longPath.size() >= 280);
+        QFile file(longPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ab");
+        file.close();
+        const QString middlePath = host.Data(QString(25, 'm'), "abc");
+        const QString shortPath = host.Data("s", "abc");
+        host.List({longPath, middlePath, shortPath});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QChar ellipsis(0x2026);
+        const QRect screen = form.screen()->availableGeometry();
+
+        auto* combo1 = Child<PathComboBox>(form, "Combo1");
+        QCOMPARE(combo1->currentText(), longPath);
+        QCOMPARE(combo1->toolTip(), longPath);
+        QCOMPARE(QAccessible::queryAccessibleInterface(combo1)->text(QAccessible::Name), longPath);
+        const QString shown = combo1->ShownText();
+        QVERIFY2(shown.endsWith(name) && shown.contains(ellipsis), qPrintable(shown));
+        QVERIFY(combo1->fontMetrics().horizontalAdvance(shown) < combo1->width());
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(combo1->itemData(row, Qt::ToolTipRole).toString(), combo1->itemText(row));
+
+        // Wider than the screen: the open list fills the screen's width.
+        combo1->showPopup();
+        QAbstractItemView* list = combo1->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->fontMetrics().horizontalAdvance(longPath) > screen.width());
+        QCOMPARE(list->window()->frameGeometry().width(), screen.width());
+        QVERIFY(screen.contains(list->window()->frameGeometry()));
+        const QString shownEntry = combo1->ShownItemText(0);
+        QVERIFY2(shownEntry.endsWith(name) && shownEntry.contains(ellipsis), qPrintable(shownEntry));
+        QVERIFY(shownEntry.size() > shown.size());
+        QCOMPARE(combo1->ShownItemText(1), middlePath);
+        QCOMPARE(combo1->ShownItemText(2), shortPath);
+        combo1->hidePopup();
+
+        // Wider than the box: the open list is as wide as the entry.
+        Choose(form, 0);
+        auto* combo2 = Child<PathComboBox>(form, "Combo2");
+        QCOMPARE(combo2->currentText(), middlePath);
+        const int middleWidth = combo2->fontMetrics().horizontalAdvance(middlePath);
+        QVERIFY(middleWidth > combo2->width() && middleWidth < screen.width() - 100);
+        QVERIFY(combo2->ShownText().contains(ellipsis));
+        QCOMPARE(combo2->toolTip(), middlePath);
+        combo2->showPopup();
+        QTRY_VERIFY(combo2->view()->isVisible());
+        QVERIFY(combo2->view()->width() > middleWidth);
+        QCOMPARE(combo2->ShownItemText(0), middlePath);
+        QCOMPARE(combo2->ShownItemText(1), shortPath);
+        combo2->hidePopup();
+
+        QCOMPARE(combo1->currentText(), longPath);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(Lines(form.Results()), (QStringList{"", "EOF met in ", longPath}));
+    }
+
+    // The result of "abcdefg" against "xbzdyf": three lines, then the
+    // closing lines.
+    void copyPutsTheSelectedLinesOnTheClipboard_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("first line, as the list opens") << "ctrl+c" << 0 << 0;
+        QTest::newRow("select all") << "ctrl+a ctrl+c" << 0 << 5;
+        QTest::newRow("shift+down twice") << "shift+down shift+down ctrl+c" << 0 << 2;
+        QTest::newRow("up from the end, over the closing lines") << "end shift+up shift+up ctrl+c" << 3 << 5;
+        QTest::newRow("click, shift+click") << "click:1 shift+click:4 ctrl+c" << 1 << 4;
+        QTest::newRow("drag upward") << "drag:4:2 ctrl+c" << 2 << 4;
+        QTest::newRow("a plain move starts afresh") << "ctrl+a down ctrl+c" << 1 << 1;
+        QTest::newRow("typed characters change nothing") << "shift+down a c q ctrl+c" << 0 << 1;
+    }
+    void copyPutsTheSelectedLinesOnTheClipboard() {
+        QFETCH(QString, script);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        HostFolder host;
+        const QString other = host.Data("other", "xbzdyf");
+        host.List({host.Data("base", "abcdefg"), other});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        form.CompareFiles();
+        QPointer<FrmResults> results = form.Results();
+        QVERIFY(results);
+        QVERIFY(QTest::qWaitForWindowExposed(results));
+        const QStringList lines{"0000:0000    61   a", "0000:0002    63   c", "0000:0004    65   e", "", "EOF met in ", other};
+        QCOMPARE(Lines(results), lines);
+
+        auto* view = Child<ResultListView>(*results, "List1");
+        QGuiApplication::clipboard()->setText("before");
+        Play(view, script);
+        QCOMPARE(QGuiApplication::clipboard()->text(), lines.mid(first, last - first + 1).join('\n'));
+        QCOMPARE(view->SelectionFirst(), first);
+        QCOMPARE(view->SelectionLast(), last);
+        QVERIFY(mMessages.empty());
+        QVERIFY(results->isVisible());
+
+        // Drawn and reported as selected, and no other row.
+        const QImage drawn = view->viewport()->grab().toImage();
+        QList<int> selected;
+        for (int row = 0; row < lines.size(); ++row) {
+            const QColor right = drawn.pixelColor(drawn.width() - 2, row * view->RowHeight() + view->RowHeight() / 2);
+            QCOMPARE(right == view->palette().color(QPalette::Highlight), row >= first && row <= last);
+            if (row >= first && row <= last) selected << row;
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        QCOMPARE(list->tableInterface()->selectedRows(), selected);
+        QCOMPARE(list->tableInterface()->selectedRowCount(), selected.size());
+        QVERIFY(list->tableInterface()->cellAt(first, 0)->state().selected);
+
+        QTest::keyClick(results.data(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QTRY_VERIFY(results.isNull());
+    }
+
+    // A copy past the limit is refused from the row count alone: no text is
+    // built, even for a selection of INT_MAX - 3 rows.
+    void copyPastTheLimitIsRefused_data() {
+        QTest::addColumn<int>("last");
+        QTest::addColumn<bool>("copied");
+        const int atTheLimit = static_cast<int>(ResultListView::kCopyLimit / 16) - 1;
+        QTest::newRow("all rows") << INT_MAX - 4 << false;
+        QTest::newRow("just past the limit") << atTheLimit + 1 << false;
+        QTest::newRow("at the limit") << atTheLimit << true;
+    }
+    void copyPastTheLimitIsRefused() {
+        QFETCH(int, last);
+        QFETCH(bool, copied);
+        CopyableCountingModel model;
+        ResultListView view;
+        view.setWindowTitle("Results");
+        view.resize(300, 400);
+        view.SetModel(&model);
+        view.show();
+        if (last == INT_MAX - 4) {
+            Play(&view, "ctrl+a");
+        } else {
+            view.SetCurrentRow(last);
+            Play(&view, "shift+home");
+        }
+        QCOMPARE(view.SelectionFirst(), 0);
+        QCOMPARE(view.SelectionLast(), last);
+        QGuiApplication::clipboard()->setText("before");
+        Play(&view, "ctrl+c");
+
+        QCOMPARE(model.TextsBuilt, copied ? 1 : 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied ? QString("rows 0 to %1").arg(last) : QString("before"));
+        QCOMPARE(mMessages.size(), std::size_t{copied ? 0u : 1u});
+        if (!copied) {
+            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
+            QCOMPARE(mMessages[0].Caption, QString("Results"));
+            QCOMPARE(mMessages[0].Text, QString("%1 lines are selected, more than can be copied at once: a copy holds "
+                                                "at most 64 MiB of text. Select fewer lines and copy them in parts.")
+                                            .arg(qint64{last} + 1));
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QCOMPARE(list->tableInterface()->selectedRowCount(), last + 1);
+        QVERIFY(list->tableInterface()->isRowSelected(last));
+        QVERIFY(!list->tableInterface()->isRowSelected(last + 1));
+    }
+
+    // A run that finds more lines than the list takes stops there and says so
+    // with its results.
+    void fullListSaysWhereTheRunStopped_data() {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QByteArray>("other");
+        QTest::addColumn<bool>("smart");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("notice");
+        const QString stopped = "The list holds its first 2 lines, as many as it can take: the comparison stopped at "
+                                "offset %1, and nothing from there on was compared.";
+        QTest::newRow("plain") << QByteArray("abcdef") << QByteArray("xyzdef") << false << 2
+                               << QStringList{"0000:0000    61   a", "0000:0001    62   b"} << stopped.arg("0000:0002");
+        QTest::newRow("smart, lengths differ")
+            << QByteArray("ABCDEF") << QByteArray("AXYZBCDEF") << true << 2
+            << QStringList{"0000:0001    58   X", "0000:0002    59   Y", "", "EOF met in ", "{base}"}
+            << stopped.arg("0000:0003");
+        QTest::newRow("exactly as many as it takes")
+            << QByteArray("abcdef") << QByteArray("xyzdef") << false << 3
+            << QStringList{"0000:0000    61   a", "0000:0001    62   b", "0000:0002    63   c"} << QString();
+    }
+    void fullListSaysWhereTheRunStopped() {
+        QFETCH(QByteArray, base);
+        QFETCH(QByteArray, other);
+        QFETCH(bool, smart);
+        QFETCH(int, limit);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, notice);
+        HostFolder host;
+        const QString basePath = host.Data("base", base);
+        host.List({basePath, host.Data("other", other)});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        Child<QCheckBox>(form, "Check1")->setChecked(smart);
+        form.SetMaxListLines(static_cast<std::size_t>(limit));
+        form.CompareFiles();
+
+        QVERIFY(form.Results());
+        lines.replaceInStrings("{base}", basePath);
+        QCOMPARE(Lines(form.Results()), lines);
+        QCOMPARE(mMessages.size(), std::size_t{notice.isEmpty() ? 0u : 1u});
+        if (!notice.isEmpty()) {
+            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
+            QCOMPARE(mMessages[0].Caption, form.Results()->windowTitle());
+            QCOMPARE(mMessages[0].Text, notice);
+        }
+    }
+
+    // Every caption of both windows in the host's own language files, drawn
+    // in the metric-compatible Tahoma: no widget is narrower or lower than
+    // its text asks. A process reads the files in one code page, so the Greek
+    // row runs in a ctest of its own with ORBELIN_CODEPAGE=windows-1253.
+    void captionsFitTheirWidgets_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("label1");
+        QTest::newRow("English") << "English" << "windows-1252" << "Select the base file for the comparison:";
+        QTest::newRow("Greek") << "Greek" << "windows-1253"
+                               << QString::fromUtf8("Επιλέξτε το αρχείο βάσης για τη σύγκριση:");
+    }
+    void captionsFitTheirWidgets() {
+        QFETCH(QString, language);
+        QFETCH(QString, codePage);
+        QFETCH(QString, label1);
+        if (QString::fromStdString(orbelin::CodePage::System().Name()) != codePage)
+            QSKIP(qPrintable("needs ORBELIN_CODEPAGE=" + codePage));
+        QCOMPARE(QFontInfo(QFont("Tahoma", 9)).family(), QString("Tahoma"));
+        HostFolder host;
+        host.Write("language.ini", "\"" + language.toUtf8() + "\"\r\n");
+        QFile::remove(host.Path(language + ".lng"));
+        QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/" + language + ".lng", host.Path(language + ".lng")));
+        host.List({host.Data("a", "abc"), host.Data("b", "abd")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        QCOMPARE(Child<QLabel>(form, "Label1")->text(), label1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Choose(form, 0);
+        CheckCaptionsFit(form);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QVERIFY(QTest::qWaitForWindowExposed(form.Results()));
+        CheckCaptionsFit(*form.Results());
     }
 
     // Through the real box: a timer answers it, so the run cannot hang.

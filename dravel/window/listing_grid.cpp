@@ -1,31 +1,43 @@
 #include "listing_grid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 namespace {
 
-// Draws the offset column in the header's style, as a fixed column.
+// Draws the offset column as a fixed column in the header's style, its text
+// placed as the other columns place theirs.
 class HeaderStyleDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionHeader header;
-        header.rect = option.rect;
-        header.state = QStyle::State_Enabled | QStyle::State_Raised;
-        header.text = index.data().toString();
-        header.textAlignment = Qt::AlignLeft | Qt::AlignTop;
-        header.fontMetrics = option.fontMetrics;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : nullptr;
         if (style == nullptr) return;
-        // CE_Header restores an empty clip on an unclipped painter; keep ours.
+        QStyleOptionHeader header;
+        header.rect = option.rect;
+        header.palette = option.palette;
+        header.direction = option.direction;
+        header.fontMetrics = option.fontMetrics;
+        header.state = QStyle::State_Enabled | QStyle::State_Raised;
+        // The styles may restore an empty clip on an unclipped painter; keep ours.
         painter->save();
-        style->drawControl(QStyle::CE_Header, &header, painter, widget);
+        style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
         painter->restore();
+
+        QStyleOptionViewItem text(option);
+        initStyleOption(&text, index);
+        text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+        text.backgroundBrush = Qt::NoBrush;
+        text.palette.setColor(QPalette::Text, option.palette.color(QPalette::ButtonText));
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
     }
 };
 
@@ -33,7 +45,8 @@ public:
 
 ListingGrid::ListingGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
@@ -44,7 +57,36 @@ ListingGrid::ListingGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegateForColumn(0, new HeaderStyleDelegate(this));
 }
 
+QString ListingGrid::RowsText() const {
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr) return {};
+    const int rowCount = rows->rowCount();
+    const int columnCount = rows->columnCount();
+    std::vector<bool> chosen(static_cast<std::size_t>(rowCount), false);
+    bool any = false;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        chosen[static_cast<std::size_t>(index.row())] = true;
+        any = true;
+    }
+    QString text;
+    for (int row = 0; row < rowCount; ++row) {
+        if (any && !chosen[static_cast<std::size_t>(row)]) continue;
+        for (int column = 0; column < columnCount; ++column) {
+            if (column > 0) text += u'\t';
+            text += rows->index(row, column).data().toString();
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
 void ListingGrid::keyPressEvent(QKeyEvent* event) {
+    // The view would copy the current cell alone.
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(RowsText());
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && text.size() == 1 && (text[0].isPrint() || text[0].unicode() == 27)) {

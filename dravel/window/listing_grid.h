@@ -2,7 +2,8 @@
 
 #include <QTableView>
 
-// The listing grid: letters typed on it are commands, never a search.
+// The listing grid: letters typed on it are commands, never a search. Whole
+// rows are selected and copied as text.
 class ListingGrid : public QTableView {
     Q_OBJECT
 
@@ -10,6 +11,10 @@ public:
     explicit ListingGrid(QWidget* parent = nullptr);
 
     void keyboardSearch(const QString&) override {}
+
+    // The selected rows, or every row when none is selected: one line each,
+    // the columns separated by tabs.
+    QString RowsText() const;
 
 signals:
     void CharTyped(QChar character);

@@ -15,6 +15,7 @@
 #include "listing_model.h"
 #include "message_box.h"
 #include "startup.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -79,11 +80,13 @@ void MainForm::Activate() {
     orbelin::LoadFailure failure;
     const dravel::StartupStep failed = dravel::LoadHandOff(mProgramDir.toStdString(), mLanguage, mDecoder, failure);
     if (failed != dravel::StartupStep::Done) {
-        FailStartup(failure, failed != dravel::StartupStep::LanguageTable);
+        FailStartup(failure);
         mActivating = false;
         return;
     }
     mCommand1->setText(Utf8(mLanguage.Entry(13)));
+    // The caption sets the button's width, and so its place.
+    Relayout(size());
     Maximise();
     dravel::DecoderState& state = mDecoder.State();
     state.PageStart = 0;
@@ -101,10 +104,11 @@ void MainForm::Activate() {
     mActivating = false;
 }
 
-void MainForm::FailStartup(const orbelin::LoadFailure& failure, bool languageLoaded) {
+void MainForm::FailStartup(const orbelin::LoadFailure& failure) {
     mEnded = true;
-    QString text = languageLoaded ? Utf8(mLanguage.Entry(163)) : QString();
-    QString caption = languageLoaded ? Utf8(mLanguage.Entry(169)) : QString();
+    // A language file cut short keeps the entries read before the cut.
+    QString text = Utf8(mLanguage.Entry(163));
+    QString caption = Utf8(mLanguage.Entry(169));
     if (text.isEmpty()) text = "A file needed at start-up could not be read.";
     if (caption.isEmpty()) caption = "Dravel";
     text += "\n\n" + Utf8(failure.Path) + "\n" + Utf8(failure.Reason);
@@ -134,6 +138,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void MainForm::Relayout(QSize windowSize) {
+    mCommand1->resize(mCommand1->sizeHint());
     mGrid->resize(std::max(0, windowSize.width() - TwipsX(120)), std::max(0, windowSize.height() - TwipsY(1000)));
     mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(240),
                     mGrid->y() + mGrid->height() + TwipsY(60));
@@ -145,8 +150,10 @@ void MainForm::Relayout(QSize windowSize) {
 void MainForm::Maximise() {
     showMaximized();
     // A window manager maximises later; lay out for the size it will give
-    // now, so that the first page fills the window.
-    if (QScreen* shown = screen(); shown != nullptr && size() != shown->availableGeometry().size()) {
+    // now, so that the first page fills the window. Without one the window
+    // keeps its size, and the layout it has.
+    if (QScreen* shown = screen();
+        shown != nullptr && size() != shown->availableGeometry().size() && MaximiseWillCome(*this)) {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),

@@ -41,7 +41,7 @@ private:
     void Maximise();
     void ShowPage(bool first);
     void OnCharTyped(QChar character);
-    void FailStartup(const orbelin::LoadFailure& failure, bool languageLoaded);
+    void FailStartup(const orbelin::LoadFailure& failure);
     int TwipsX(int twips) const;
     int TwipsY(int twips) const;
 

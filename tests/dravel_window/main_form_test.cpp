@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -31,15 +34,45 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The first pixel line in cell that holds text (dark pixels), inside the
+// cell's borders; -1 if none.
+int FirstTextLine(const QImage& image, QRect cell) {
+    const QRect inside = cell.adjusted(2, 2, -3, -3);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) return y - cell.top();
+        }
+    }
+    return -1;
+}
+
+// The first pixel column in cell that holds text; -1 if none.
+int FirstTextColumn(const QImage& image, QRect cell) {
+    const QRect inside = cell.adjusted(2, 2, -3, -3);
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 100) return x - cell.left();
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void captionsAndHeaders();
+    void captionsFit_data();
+    void captionsFit();
+    void offsetTextLinesUpWithTheOtherColumns();
+    void copiesRows_data();
+    void copiesRows();
+    void selectionLeavesKeysAlone();
     void pagingKeys();
     void lastPageRepeatsAndQGoesBack();
     void pageOfAtMostOneRowWhenNoRowFits();
@@ -50,6 +83,8 @@ private slots:
     void changedFileListsNewContentsOnNextKey();
     void missingInputFails();
     void missingLanguageFailsInEnglish();
+    void languageCutShortKeepsItsMessage_data();
+    void languageCutShortKeepsItsMessage();
     void emptyFileListsNothing();
     void fileOfFourGibibytesFails();
     void specialFileFails_data();
@@ -58,6 +93,8 @@ private slots:
 private:
     // An install folder as the host lays it out, with input.txt naming target.
     void Install(const QByteArray& target);
+    // The host's language file of that name, its first records only.
+    void UseLanguage(const QString& name, int records = orbelin::LanguageTable::kEntries);
     void Start();
     // Starts on a broken install: one critical message, then the end with code 1.
     void StartFailing();
@@ -70,6 +107,12 @@ private:
     std::vector<ShownMessage> mMessages;
     int mSocket = -1;
 };
+
+void MainFormTest::initTestCase() {
+    // Before the first read fixes the code page: Greek.lng is in windows-1253,
+    // English.lng is plain ASCII, the same in any of them.
+    qputenv("ORBELIN_CODEPAGE", "windows-1253");
+}
 
 void MainFormTest::init() {
     mDir = std::make_unique<QTemporaryDir>();
@@ -92,6 +135,15 @@ void MainFormTest::Install(const QByteArray& target) {
     mTarget = mDir->filePath("target.bin");
     WriteFile(mTarget, target);
     WriteFile(mDir->filePath("DRV/input.txt"), "\"" + mTarget.toUtf8() + "\",ignored\r\n");
+}
+
+void MainFormTest::UseLanguage(const QString& name, int records) {
+    QFile source(ORBELIN_LANG_DIR "/" + name + ".lng");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = source.readAll().split('\n');
+    QVERIFY(lines.size() > records);
+    WriteFile(mDir->filePath(name + ".lng"), lines.mid(0, records).join('\n') + '\n');
+    WriteFile(mDir->filePath("language.ini"), "\"" + name.toUtf8() + "\"\r\n");
 }
 
 void MainFormTest::Start() {
@@ -135,6 +187,131 @@ void MainFormTest::captionsAndHeaders() {
     QCOMPARE(Cell(9, 1), QString("90"));
     QCOMPARE(Cell(9, 2), QString("nop"));
     QVERIFY(grid->hasFocus());
+}
+
+void MainFormTest::captionsFit_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("headers");
+    QTest::newRow("English") << "English" << "E&xit" << QStringList{"Offset", "Bytes", "Mnemonic", "Operands"};
+    QTest::newRow("Greek") << "Greek" << "Έ&ξοδος" << QStringList{"Θέση", "Byte", "Εντολή", "Τελεστέοι"};
+}
+
+void MainFormTest::captionsFit() {
+    QFETCH(QString, language);
+    QFETCH(QString, button);
+    QFETCH(QStringList, headers);
+    UseLanguage(language);
+    Install(QByteArray(10, '\x90'));
+    Start();
+    auto* command1 = mForm->findChild<QPushButton*>("Command1");
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QCOMPARE(command1->text(), button);
+    const int margin = static_cast<int>(std::lround(240 * mForm->logicalDpiX() / 1440.0));
+    const QSize designSize(static_cast<int>(std::lround(9600 * mForm->logicalDpiX() / 1440.0)),
+                           static_cast<int>(std::lround(7200 * mForm->logicalDpiY() / 1440.0)));
+    for (const bool maximised : {true, false}) {
+        if (!maximised) {
+            mForm->showNormal();
+            mForm->resize(designSize);
+            QCOMPARE(mForm->size(), designSize);
+        }
+        const QString where = maximised ? "maximised" : "at the design size";
+        QVERIFY2(command1->width() >= command1->sizeHint().width() &&
+                     command1->height() >= command1->sizeHint().height(),
+                 qPrintable(where));
+        QCOMPARE(command1->geometry().right() + 1, mForm->width() - margin);
+        QVERIFY2(mForm->rect().contains(command1->geometry()), qPrintable(where));
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
+            QVERIFY2(grid->horizontalHeader()->sectionSizeHint(column) <= grid->columnWidth(column),
+                     qPrintable(headers[column] + " " + where));
+        }
+    }
+}
+
+void MainFormTest::offsetTextLinesUpWithTheOtherColumns() {
+    // add al,al: "00C0" begins with the same glyph as the offset.
+    Install(QByteArray("\x00\xC0\x00\xC0", 4));
+    Start();
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QCOMPARE(Cell(0, 1), QString("00C0"));
+    const QImage image = grid->viewport()->grab().toImage();
+    for (int row = 0; row < 2; ++row) {
+        const QRect offset = grid->visualRect(grid->model()->index(row, 0));
+        const QRect bytes = grid->visualRect(grid->model()->index(row, 1));
+        const int line = FirstTextLine(image, offset);
+        QVERIFY(line >= 0);
+        QCOMPARE(line, FirstTextLine(image, bytes));
+        QCOMPARE(FirstTextColumn(image, offset), FirstTextColumn(image, bytes));
+    }
+}
+
+namespace {
+
+// The rows that copiesRows lists, as copied.
+const char* const kCopiedRows[] = {"0000:0000\t90\tnop\t\n", "0000:0001\t55\tpush\tebp\n",
+                                   "0000:0002\t53\tpush\tebx\n", "0000:0003\t00C0\tadd\tal,al\n",
+                                   "0000:0005\tC3\tret\t\n"};
+
+}  // namespace
+
+void MainFormTest::copiesRows_data() {
+    // Steps: "click R", "shift+click R", "ctrl+click R", "shift+down", "ctrl+a".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("nothing selected") << QStringList{} << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("one row") << QStringList{"click 2"} << QList<int>{2};
+    QTest::newRow("picked backwards") << QStringList{"click 3", "ctrl+click 1"} << QList<int>{1, 3};
+    QTest::newRow("shift+click") << QStringList{"click 3", "shift+click 1"} << QList<int>{1, 2, 3};
+    QTest::newRow("shift+arrows") << QStringList{"click 1", "shift+down", "shift+down"} << QList<int>{1, 2, 3};
+    QTest::newRow("ctrl+a") << QStringList{"click 4", "ctrl+a"} << QList<int>{0, 1, 2, 3, 4};
+}
+
+void MainFormTest::copiesRows() {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, rows);
+    Install(QByteArray("\x90\x55\x53\x00\xC0\xC3", 6));
+    Start();
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QCOMPARE(Rows(), 5);
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        const Qt::KeyboardModifiers modifiers = words[0].startsWith("shift+")  ? Qt::ShiftModifier
+                                                : words[0].startsWith("ctrl+") ? Qt::ControlModifier
+                                                                               : Qt::NoModifier;
+        if (words[0].endsWith("click")) {
+            const QRect cell = grid->visualRect(grid->model()->index(words[1].toInt(), 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+        } else {
+            QTest::keyClick(grid, words[0].endsWith("down") ? Qt::Key_Down : Qt::Key_A, modifiers);
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QString expected;
+    for (const int row : rows) expected += kCopiedRows[row];
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(Cell(0, 0), QString("0000:0000"));
+}
+
+void MainFormTest::selectionLeavesKeysAlone() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    const int visible = mForm->Decoder().State().VisibleRows;
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Cell(0, 0), QString("0000:0000"));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), visible);
+    QTest::keyClick(grid, 'a');
+    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, 'q');
+    QCOMPARE(Cell(0, 0), QString("0000:0000"));
+    QSignalSpy ended(mForm.get(), &MainForm::Ended);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(ended.count(), 1);
 }
 
 void MainFormTest::pagingKeys() {
@@ -274,6 +451,41 @@ void MainFormTest::missingLanguageFailsInEnglish() {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(mMessages[0].Caption, QString("Dravel"));
     QVERIFY(mMessages[0].Text.contains(mDir->filePath("language.ini")));
+}
+
+void MainFormTest::languageCutShortKeepsItsMessage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("missing");  // also missing: the hand-off file or the target
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString english = "A file needed at start-up could not be read.";
+    QTest::newRow("English, 500 records") << "English" << 500 << "DRV/input.txt" << "Dravel - start-up error"
+                                          << english;
+    QTest::newRow("Greek, 500 records")
+        << "Greek" << 500 << "target.bin" << "Dravel - σφάλμα εκκίνησης"
+        << "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.";
+    // Entries 163 and 169 are never read: the built-in English.
+    QTest::newRow("English, 100 records") << "English" << 100 << "target.bin" << "Dravel" << english;
+    QTest::newRow("Greek, 100 records") << "Greek" << 100 << "DRV/input.txt" << "Dravel" << english;
+}
+
+void MainFormTest::languageCutShortKeepsItsMessage() {
+    QFETCH(QString, language);
+    QFETCH(int, records);
+    QFETCH(QString, missing);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    Install("x");
+    QVERIFY(QFile::remove(mDir->filePath(missing)));
+    UseLanguage(language, records);
+    StartFailing();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(mMessages[0].Caption, caption);
+    // The language file is the first read that fails, so the message names it.
+    QCOMPARE(mMessages[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
+                                    "\nthe language file ends before record " + QString::number(records + 1) +
+                                    " of 1000");
 }
 
 void MainFormTest::emptyFileListsNothing() {

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Whether a maximise asked of window but not yet seen will still come. On X11
+// only a running window manager carries it out; elsewhere the platform does.
+bool MaximiseWillCome(const QWidget& window);

@@ -49,6 +49,16 @@ QFrame* SeparatorLine(QWidget* parent) {
 
 std::string ToStd(const QString& text) { return text.toStdString(); }
 
+// Each path of the label cut in the middle to half the screen, so that long
+// paths keep their file names and the dialog stays within the screen.
+QString ElidedRunLabel(const QString& label, const QWidget& dialog) {
+    const QScreen* screen = dialog.screen();
+    const int width = screen != nullptr ? screen->availableGeometry().width() / 2 : 480;
+    QStringList lines = label.split('\n');
+    for (QString& line : lines) line = dialog.fontMetrics().elidedText(line, Qt::ElideMiddle, width);
+    return lines.join('\n');
+}
+
 }  // namespace
 
 FrmMain::FrmMain(const QString& programDir, QWidget* parent)
@@ -324,7 +334,7 @@ void FrmMain::RunSlice() {
             mProgress = new QProgressDialog(this);
             mProgress->setObjectName("Progress");
             mProgress->setWindowTitle(windowTitle());
-            mProgress->setLabelText(mRunLabel);
+            mProgress->setLabelText(ElidedRunLabel(mRunLabel, *mProgress));
             // The bar is set directly: the dialog's own setValue would run
             // the event loop from inside this slice.
             auto* bar = new QProgressBar(mProgress);

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -496,6 +497,33 @@ private slots:
         QVERIFY(Child<QCheckBox>(form, "Check1")->isChecked());
     }
 
+    // The path under "EOF met in " can be longer than the list is wide: the
+    // list scrolls sideways to its end.
+    void longClosingPathScrollsIntoView() {
+        HostFolder host;
+        QDir(host.Path("data")).mkpath(QString(120, 'd'));
+        const QString base = host.Path("data/" + QString(120, 'd') + "/short-base.bin");
+        {
+            QFile file(base);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("AB");
+        }
+        host.List({base, host.Data("other", "ABC")});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        QTest::mouseClick(Child<QPushButton>(form, "Command2"), Qt::LeftButton);
+        QPointer<FrmResults> results = form.Results();
+        QVERIFY(results);
+        QVERIFY(QTest::qWaitForWindowExposed(results.data()));
+        auto* list = Child<ResultListView>(*results, "List1");
+        QScrollBar* bar = list->horizontalScrollBar();
+        const int pathWidth = list->fontMetrics().horizontalAdvance(base);
+        QVERIFY2(bar->isVisible(), "no horizontal scroll bar for a path wider than the list");
+        QVERIFY(bar->maximum() + list->viewport()->width() >= pathWidth);
+    }
+
     void equalFilesShowEmptyList() {
         HostFolder host;
         host.List({host.Data("a", "same"), host.Data("b", "same")});
@@ -566,7 +594,8 @@ private slots:
     void longRunShowsProgressAndCancelLeavesMainAsItWas() {
         HostFolder host;
         const QByteArray data(8 << 20, 'z');
-        host.List({host.Data("a", data), host.Data("b", data)});
+        // A long name must not widen the progress dialog past the screen.
+        host.List({host.Data(QString(250, 'a'), data), host.Data("b", data)});
         FrmMain form(host.ProgramDir());
         QVERIFY(form.Load());
         form.show();
@@ -580,6 +609,7 @@ private slots:
 
         QTRY_VERIFY(form.Progress() != nullptr);
         QVERIFY(form.Progress()->isVisible());
+        QVERIFY(form.Progress()->frameGeometry().width() <= form.Progress()->screen()->availableGeometry().width());
         QTest::mouseClick(form.Progress()->findChild<QPushButton*>(), Qt::LeftButton);
 
         QVERIFY(!form.Running());

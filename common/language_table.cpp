@@ -37,6 +37,9 @@ bool ReadFirstField(const std::string& path, std::string& field, LoadFailure& fa
 
 bool LanguageTable::Load(std::string_view installRoot, LoadFailure& failure) {
     const std::string root(installRoot);
+    // A load starts empty: a failed reload must not show an earlier load's texts.
+    for (std::string& line : LanguageLines) line.clear();
+    LanguageName.clear();
     if (!ReadFirstField(root + "/language.ini", LanguageName, failure)) return false;
 
     const std::string path = root + "/" + LanguageName + ".lng";

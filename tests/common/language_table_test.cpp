@@ -85,6 +85,19 @@ TEST_F(LanguageTableTest, TooFewRecordsIsAFailedLoadKeepingWhatWasRead) {
     EXPECT_EQ(mTable.Entry(999), "T999");
 }
 
+TEST_F(LanguageTableTest, AFailedReloadKeepsOnlyWhatItRead) {
+    Write(mRoot / "language.ini", "English");
+    Write(mRoot / "English.lng", Records(1000));
+    ASSERT_TRUE(Load());
+    Write(mRoot / "English.lng", "1,\"again\"\r\n");
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(mTable.Entry(1), "again");
+    EXPECT_EQ(mTable.Entry(2), "");
+    fs::remove(mRoot / "language.ini");
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(mTable.Entry(1), "");
+}
+
 TEST_F(LanguageTableTest, MissingFilesFailWithTheirPath) {
     EXPECT_FALSE(Load());
     EXPECT_EQ(mFailure.Path, (mRoot / "language.ini").string());

@@ -1,12 +1,22 @@
 #include "compare_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "byte_scan.h"
 #include "offset_range.h"
 #include "result_line.h"
 
 namespace orbelin {
+
+CompareRequest DefaultRequest(std::string basePath, std::string otherPath, std::uint64_t baseLength) {
+    CompareRequest request;
+    request.BasePath = std::move(basePath);
+    request.OtherPath = std::move(otherPath);
+    request.FromText = "00000000";
+    request.ToText = DefaultRangeEnd(baseLength);
+    return request;
+}
 
 RunStatus CompareRun::Fail(const std::string& path, const std::string& reason) {
     mFailedPath = path;
@@ -109,6 +119,11 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
         budget -= reported;
     }
     return mRemaining == 0 ? Finish() : mStatus;
+}
+
+std::vector<std::string> ClosingLines(const CompareRun& run) {
+    if (!run.LengthsDiffer()) return {};
+    return {std::string(), std::string(kEofMetLine), run.ShorterPath()};
 }
 
 RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "file_stream.h"
 
@@ -18,6 +19,10 @@ struct CompareRequest {
     bool Smart = false;
     bool Reverse = false;
 };
+
+// The request choosing a base file sets up: the whole base file, from
+// "00000000" to its length in eight hex digits, with both options off.
+CompareRequest DefaultRequest(std::string basePath, std::string otherPath, std::uint64_t baseLength);
 
 // Receives the reported bytes in order; false stops the run (a full list).
 class ResultSink {
@@ -92,6 +97,11 @@ private:
     std::string mFailedPath;
     std::string mFailureReason;
 };
+
+// The lines after the reported bytes when the files' lengths differ: an
+// empty line, "EOF met in " and the shorter file's path as listed; none when
+// the lengths are equal.
+std::vector<std::string> ClosingLines(const CompareRun& run);
 
 // A whole run at once: Start, then Step to the end.
 RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run);

@@ -23,9 +23,7 @@
 #include "file_stream.h"
 #include "frm_results.h"
 #include "message_box.h"
-#include "offset_range.h"
 #include "path_combo_box.h"
-#include "result_line.h"
 
 namespace {
 
@@ -265,8 +263,10 @@ void FrmMain::SelectBaseFile() {
     mCombo2->setCurrentIndex(0);
 
     mBaseFileLength = length;
-    mText1->setText("00000000");
-    mText2->setText(QString::fromStdString(orbelin::DefaultRangeEnd(mBaseFileLength)));
+    const orbelin::CompareRequest defaults =
+        orbelin::DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
+    mText1->setText(QString::fromStdString(defaults.FromText));
+    mText2->setText(QString::fromStdString(defaults.ToText));
     SetRangeBoxes(true);
     mCheck1->setEnabled(true);
     mCheck3->setEnabled(true);
@@ -387,8 +387,7 @@ void FrmMain::CancelRun() {
 }
 
 void FrmMain::ShowResults() {
-    std::vector<std::string> endLines;
-    if (mRun->LengthsDiffer()) endLines = {std::string(), std::string(orbelin::kEofMetLine), mRun->ShorterPath()};
+    std::vector<std::string> endLines = orbelin::ClosingLines(*mRun);
     // The language file has no entry for these, hence fixed English texts. A
     // run cut short at the list's limit never reached the range's end.
     QString leftOut;

@@ -22,7 +22,8 @@ namespace {
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
 // The fixtures: the smart-mode example (an inserted X), bytes that need a
-// stand-in in the character column, a name that does not exist, files that
+// stand-in in the character column, a byte that reads "á" in windows-1252 and
+// "α" in windows-1253, a name that does not exist, files that
 // are not regular files, and sparse files of 5 GiB and more that differ
 // only at offset 120000000h, past what a range can reach.
 struct Fixtures {
@@ -33,6 +34,8 @@ struct Fixtures {
         Write("other", "AXBC");
         Write("low", std::string("\x00\x81\x80\xE9\x7F\x41", 6));
         Write("high", std::string("\x01\x82\x81\xEA\x70\x41", 6));
+        Write("alpha", "\xE1");
+        Write("beta", "\xE2");
         fs::create_directory(Dir / "dir");
         EXPECT_EQ(::mkfifo((Dir / "fifo").c_str(), 0644), 0);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -85,6 +88,8 @@ struct ListCase {
     std::string_view Stdout;
     // What standard error must hold, where a case says.
     std::string_view Stderr = {};
+    // ORBELIN_CODEPAGE for the run; unset where a case names none.
+    std::string_view CodePage = {};
 };
 
 constexpr std::string_view kPastLimit =
@@ -102,6 +107,9 @@ constexpr ListCase kListCases[] = {
     {"CharacterColumn", "{low} {high}", 0,
      "0000:0000    00   .\n0000:0001    81   .\n0000:0002    80   \xE2\x82\xAC\n"
      "0000:0003    E9   \xC3\xA9\n0000:0004    7F   .\n"},
+    {"CharacterColumnDefaultCodePage", "{alpha} {beta}", 0, "0000:0000    E1   \xC3\xA1\n"},
+    {"CharacterColumnWindows1252", "{alpha} {beta}", 0, "0000:0000    E1   \xC3\xA1\n", "", "windows-1252"},
+    {"CharacterColumnWindows1253", "{alpha} {beta}", 0, "0000:0000    E1   \xCE\xB1\n", "", "windows-1253"},
     {"StartAfterEnd", "--from 10 --to 8 {base} {other}", 3, ""},
     {"StartBeyondBoth", "--from 5 {base} {other}", 3, ""},
     {"EndBeyond32Bits", "--to 100000000 {base} {other}", 3, ""},
@@ -131,7 +139,10 @@ TEST_P(CompareList, PrintsTheListLines) {
     const ListCase& c = GetParam();
     const Fixtures fixtures;
     const std::string errors = (fixtures.Dir / "stderr").string();
-    const std::string command = std::string(COMPARE_LIST_PATH) + " " + fixtures.Expand(c.Args) + " 2>" + errors;
+    const std::string codePage =
+        c.CodePage.empty() ? "env -u ORBELIN_CODEPAGE " : "env ORBELIN_CODEPAGE=" + std::string(c.CodePage) + " ";
+    const std::string command =
+        codePage + std::string(COMPARE_LIST_PATH) + " " + fixtures.Expand(c.Args) + " 2>" + errors;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

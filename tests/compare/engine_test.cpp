@@ -191,11 +191,10 @@ class EngineTable : public ::testing::TestWithParam<EngineCase> {};
 
 void CheckCase(const EngineCase& c, std::size_t bufferSize, std::uint64_t budget) {
     TempDir dir;
-    CompareRequest request;
-    request.BasePath = dir.Write("base", Bytes(c.Base));
-    request.OtherPath = dir.Write("other", Bytes(c.Other));
-    request.FromText = c.From.empty() ? "00000000" : std::string(c.From);
-    request.ToText = c.To.empty() ? DefaultRangeEnd(Bytes(c.Base).size()) : std::string(c.To);
+    CompareRequest request =
+        DefaultRequest(dir.Write("base", Bytes(c.Base)), dir.Write("other", Bytes(c.Other)), Bytes(c.Base).size());
+    if (!c.From.empty()) request.FromText = c.From;
+    if (!c.To.empty()) request.ToText = c.To;
     request.Smart = IsSmart(c.Mode);
     request.Reverse = IsReverse(c.Mode);
 
@@ -211,6 +210,9 @@ void CheckCase(const EngineCase& c, std::size_t bufferSize, std::uint64_t budget
     if (!c.Shorter.empty()) {
         EXPECT_EQ(run.ShorterPath(), shorter);
     }
+    const std::vector<std::string> closing =
+        c.Shorter.empty() ? std::vector<std::string>() : std::vector<std::string>({"", "EOF met in ", shorter});
+    EXPECT_EQ(ClosingLines(run), closing);
 }
 
 TEST_P(EngineTable, ListsTheMarkedBytes) { CheckCase(GetParam(), FileStream::kDefaultBufferSize, UINT64_MAX); }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1058,6 +1059,38 @@ private slots:
         QVERIFY(form.Results());
         QVERIFY(QTest::qWaitForWindowExposed(form.Results()));
         CheckCaptionsFit(*form.Results());
+    }
+
+    // The character column comes from the system's code page, in the window
+    // and in compare-list alike. A process reads in one code page, so the
+    // windows-1253 row runs in a ctest of its own.
+    void characterColumnFollowsTheCodePage_data() {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("windows-1252") << "windows-1252" << QString::fromUtf8("0000:0000    E1   \u00E1");
+        QTest::newRow("windows-1253") << "windows-1253" << QString::fromUtf8("0000:0000    E1   \u03B1");
+    }
+    void characterColumnFollowsTheCodePage() {
+        QFETCH(QString, codePage);
+        QFETCH(QString, line);
+        if (QString::fromStdString(orbelin::CodePage::System().Name()) != codePage)
+            QSKIP(qPrintable("needs ORBELIN_CODEPAGE=" + codePage));
+        HostFolder host;
+        const QString base = host.Data("a", "\xE1");
+        const QString other = host.Data("b", "\xE2");
+        host.List({base, other});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        Choose(form, 0);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(Lines(form.Results()), QStringList{line});
+
+        QProcess tool;
+        tool.start(COMPARE_LIST_PATH, {base, other});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), line + "\n");
     }
 
     // Through the real box: a timer answers it, so the run cannot hang.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "code_page.h"
 #include "compare_run.h"
 #include "file_stream.h"
-#include "offset_range.h"
 #include "result_line.h"
 
 namespace {
@@ -93,20 +93,20 @@ int UsageError(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    orbelin::CompareRequest request;
-    bool haveFrom = false;
-    bool haveTo = false;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    bool smart = false;
+    bool reverse = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--from" || arg == "--to") {
             if (i + 1 >= argc) return UsageError("an option needs a value");
-            (arg == "--from" ? request.FromText : request.ToText) = argv[++i];
-            (arg == "--from" ? haveFrom : haveTo) = true;
+            (arg == "--from" ? from : to) = argv[++i];
         } else if (arg == "--smart") {
-            request.Smart = true;
+            smart = true;
         } else if (arg == "--reverse") {
-            request.Reverse = true;
+            reverse = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::fputs(kExitStatuses, stdout);
@@ -120,23 +120,25 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) return UsageError("two files are needed");
-    request.BasePath = paths[0];
-    request.OtherPath = paths[1];
 
     // The same defaults choosing the base file fills in: the whole base file.
-    if (!haveFrom) request.FromText = "00000000";
-    if (!haveTo) {
-        std::uint64_t length = 0;
+    // Its length is needed only for the default end.
+    std::uint64_t baseLength = 0;
+    if (!to) {
         std::string reason;
-        if (!orbelin::MeasureFile(request.BasePath, length, reason)) {
-            std::fprintf(stderr, "compare-list: %s: %s\n", request.BasePath.c_str(), reason.c_str());
+        if (!orbelin::MeasureFile(paths[0], baseLength, reason)) {
+            std::fprintf(stderr, "compare-list: %s: %s\n", paths[0].c_str(), reason.c_str());
             return kUsageOrFileError;
         }
-        request.ToText = orbelin::DefaultRangeEnd(length);
     }
+    orbelin::CompareRequest request = orbelin::DefaultRequest(paths[0], paths[1], baseLength);
+    if (from) request.FromText = *from;
+    if (to) request.ToText = *to;
+    request.Smart = smart;
+    request.Reverse = reverse;
 
-    const orbelin::CodePage windows1252("windows-1252");
-    const orbelin::LineFormatter formatter(windows1252);
+    // The window's code page, so the lines are the ones the window holds.
+    const orbelin::LineFormatter formatter(orbelin::CodePage::System());
     StdoutWriter writer(formatter);
     orbelin::CompareRun run;
     const orbelin::RunStatus status = orbelin::CompareFiles(request, writer, run);
@@ -153,11 +155,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (run.Truncated() || writer.Failed()) return kWriteError;
-    if (run.LengthsDiffer()) {
-        writer.AddText("");
-        writer.AddText(orbelin::kEofMetLine);
-        writer.AddText(run.ShorterPath());
-    }
+    for (const std::string& line : orbelin::ClosingLines(run)) writer.AddText(line);
     if (!writer.Flush()) return kWriteError;
     // The lines alone would look like a complete answer.
     if (run.LeftOutPastLimit()) {

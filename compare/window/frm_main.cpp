@@ -22,6 +22,7 @@
 #include "file_bytes.h"
 #include "file_stream.h"
 #include "frm_results.h"
+#include "language_entries.h"
 #include "message_box.h"
 #include "path_combo_box.h"
 
@@ -172,16 +173,16 @@ bool FrmMain::Load() {
         return false;
     }
 
-    setWindowTitle(Entry(900) + " - Orbelin");
-    mLabel1->setText(Entry(901));
-    mLabel2->setText(Entry(903));
-    mLabel3->setText(Entry(623));
-    mLabel4->setText(Entry(625));
-    mCheck1->setText(Entry(904));
-    mCheck3->setText(Entry(906));
-    mCommand1->setText(Entry(96));
-    mCommand2->setText(Entry(905));
-    mCommand3->setText(Entry(907));
+    setWindowTitle(Entry(orbelin::kEntryMainWindowCaption) + " - Orbelin");
+    mLabel1->setText(Entry(orbelin::kEntryBaseFileCaption));
+    mLabel2->setText(Entry(orbelin::kEntryOtherFileCaption));
+    mLabel3->setText(Entry(orbelin::kEntryFromOffsetCaption));
+    mLabel4->setText(Entry(orbelin::kEntryToOffsetCaption));
+    mCheck1->setText(Entry(orbelin::kEntrySmartCaption));
+    mCheck3->setText(Entry(orbelin::kEntryReverseCaption));
+    mCommand1->setText(Entry(orbelin::kEntryCancelCaption));
+    mCommand2->setText(Entry(orbelin::kEntryCompareCaption));
+    mCommand3->setText(Entry(orbelin::kEntryResetCaption));
     // Texts longer than the design's widen the window rather than being cut.
     const QSize designed = size();
     FitToContents();
@@ -200,7 +201,8 @@ bool FrmMain::Load() {
         mCombo2->addItem(QString::fromStdString(path));
     }
     if (mCombo1->count() <= 1) {
-        orbelin::ShowMessage(this, QMessageBox::Warning, Entry(151), Entry(902));
+        orbelin::ShowMessage(this, QMessageBox::Warning, Entry(orbelin::kEntryFewFilesCaption),
+                             Entry(orbelin::kEntryFewFilesText));
         return false;
     }
 
@@ -293,7 +295,8 @@ void FrmMain::CompareFiles() {
     switch (mRun->Start(request)) {
         case orbelin::RunStatus::RangeError:
             mRun.reset();
-            orbelin::ShowMessage(this, QMessageBox::Critical, Entry(77), Entry(366));
+            orbelin::ShowMessage(this, QMessageBox::Critical, Entry(orbelin::kEntryRangeMessageCaption),
+                                 Entry(orbelin::kEntryRangeMessageText));
             emit RunEnded();
             return;
         case orbelin::RunStatus::FileError: {

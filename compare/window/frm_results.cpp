@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "language_entries.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
 
@@ -36,11 +37,11 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<o
     line->setLineWidth(1);
 
     const QFont buttonFont("Tahoma", 9);
-    mCommand1 = new QPushButton(QString::fromStdString(language.Entry(96)), this);
+    mCommand1 = new QPushButton(QString::fromStdString(language.Entry(orbelin::kEntryCancelCaption)), this);
     mCommand1->setObjectName("Command1");
     mCommand1->setFont(buttonFont);
     mCommand1->setAutoDefault(false);
-    mCommand2 = new QPushButton(QString::fromStdString(language.Entry(651)), this);
+    mCommand2 = new QPushButton(QString::fromStdString(language.Entry(orbelin::kEntryPrinterCaption)), this);
     mCommand2->setObjectName("Command2");
     mCommand2->setFont(buttonFont);
     mCommand2->setAutoDefault(false);
@@ -55,7 +56,7 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<o
     layout->addWidget(line);
     layout->addLayout(buttons);
 
-    setWindowTitle(QString::fromStdString(language.Entry(908)) + " - Orbelin");
+    setWindowTitle(QString::fromStdString(language.Entry(orbelin::kEntryResultsWindowCaption)) + " - Orbelin");
     setFixedSize(qRound(kDesignWidth * logicalDpiX() / 1440.0), qRound(kDesignHeight * logicalDpiY() / 1440.0));
 
     connect(mCommand1, &QPushButton::clicked, this, &FrmResults::BackRequested);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
@@ -84,7 +85,7 @@ void MainForm::Activate() {
         mActivating = false;
         return;
     }
-    mCommand1->setText(Utf8(mLanguage.Entry(13)));
+    mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
     Relayout(size());
     Maximise();
@@ -96,9 +97,11 @@ void MainForm::Activate() {
         mDecoder.ListPage(state.PageStart, *mModel);
         mModel->EndPage();
         state.ListingShown = true;
-        setWindowTitle(Utf8(mLanguage.Entry(160)) + " - [" + Utf8(state.InputPath) + "]");
-        mModel->SetHeaders({Utf8(mLanguage.Entry(164)), Utf8(mLanguage.Entry(165)), Utf8(mLanguage.Entry(166)),
-                            Utf8(mLanguage.Entry(167))});
+        setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
+        mModel->SetHeaders({Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)),
+                            Utf8(mLanguage.Entry(orbelin::kEntryBytesHeader)),
+                            Utf8(mLanguage.Entry(orbelin::kEntryMnemonicHeader)),
+                            Utf8(mLanguage.Entry(orbelin::kEntryOperandsHeader))});
     }
     mGrid->setFocus();
     mActivating = false;
@@ -107,8 +110,8 @@ void MainForm::Activate() {
 void MainForm::FailStartup(const orbelin::LoadFailure& failure) {
     mEnded = true;
     // A language file cut short keeps the entries read before the cut.
-    QString text = Utf8(mLanguage.Entry(163));
-    QString caption = Utf8(mLanguage.Entry(169));
+    QString text = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureText));
+    QString caption = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureCaption));
     if (text.isEmpty()) text = "A file needed at start-up could not be read.";
     if (caption.isEmpty()) caption = "Dravel";
     text += "\n\n" + Utf8(failure.Path) + "\n" + Utf8(failure.Reason);

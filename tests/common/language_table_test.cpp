@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "language_entries.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,6 +120,43 @@ TEST_F(LanguageTableTest, LanguageNameMustBeAPlainFileName) {
         EXPECT_FALSE(Load()) << name;
         EXPECT_EQ(mTable.Entry(1), "") << name;
     }
+}
+
+// The host's files keep each text at its own record; a name that moved
+// would show the text of another entry.
+TEST(LanguageEntries, KeepTheHostsRecordNumbers) {
+    struct Pin {
+        const char* Name;
+        int Entry;
+        int Record;
+    };
+    const Pin pins[] = {
+        {"ExitCaption", orbelin::kEntryExitCaption, 13},
+        {"ListingCaption", orbelin::kEntryListingCaption, 160},
+        {"StartupFailureText", orbelin::kEntryStartupFailureText, 163},
+        {"OffsetHeader", orbelin::kEntryOffsetHeader, 164},
+        {"BytesHeader", orbelin::kEntryBytesHeader, 165},
+        {"MnemonicHeader", orbelin::kEntryMnemonicHeader, 166},
+        {"OperandsHeader", orbelin::kEntryOperandsHeader, 167},
+        {"StartupFailureCaption", orbelin::kEntryStartupFailureCaption, 169},
+        {"RangeMessageCaption", orbelin::kEntryRangeMessageCaption, 77},
+        {"CancelCaption", orbelin::kEntryCancelCaption, 96},
+        {"FewFilesCaption", orbelin::kEntryFewFilesCaption, 151},
+        {"RangeMessageText", orbelin::kEntryRangeMessageText, 366},
+        {"FromOffsetCaption", orbelin::kEntryFromOffsetCaption, 623},
+        {"ToOffsetCaption", orbelin::kEntryToOffsetCaption, 625},
+        {"PrinterCaption", orbelin::kEntryPrinterCaption, 651},
+        {"MainWindowCaption", orbelin::kEntryMainWindowCaption, 900},
+        {"BaseFileCaption", orbelin::kEntryBaseFileCaption, 901},
+        {"FewFilesText", orbelin::kEntryFewFilesText, 902},
+        {"OtherFileCaption", orbelin::kEntryOtherFileCaption, 903},
+        {"SmartCaption", orbelin::kEntrySmartCaption, 904},
+        {"CompareCaption", orbelin::kEntryCompareCaption, 905},
+        {"ReverseCaption", orbelin::kEntryReverseCaption, 906},
+        {"ResetCaption", orbelin::kEntryResetCaption, 907},
+        {"ResultsWindowCaption", orbelin::kEntryResultsWindowCaption, 908},
+    };
+    for (const Pin& pin : pins) EXPECT_EQ(pin.Entry, pin.Record) << pin.Name;
 }
 
 }  // namespace

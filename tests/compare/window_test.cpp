@@ -36,6 +36,7 @@
 #include "fonts.h"
 #include "frm_main.h"
 #include "frm_results.h"
+#include "language_entries.h"
 #include "line_text_source.h"
 #include "message_box.h"
 #include "path_combo_box.h"
@@ -52,6 +53,9 @@ struct Message {
 
 const QString kFailureCaption = "Orbelin Compare";
 const QString kFailureText = "Core plugin crashed due to a start-up error. Execution abandoned.";
+
+// What HostFolder's language file holds at entry k.
+QString EntryText(int entry) { return "E" + QString::number(entry); }
 
 // A host folder with language.ini, English.lng (entry k reads "E<k>"),
 // plugins/out.dat and the program's own folder CMP.
@@ -310,8 +314,8 @@ private slots:
         QVERIFY(!form.Load());
         QCOMPARE(mMessages.size(), std::size_t{1});
         QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
-        QCOMPARE(mMessages[0].Caption, QString("E151"));
-        QCOMPARE(mMessages[0].Text, QString("E902"));
+        QCOMPARE(mMessages[0].Caption, EntryText(orbelin::kEntryFewFilesCaption));
+        QCOMPARE(mMessages[0].Text, EntryText(orbelin::kEntryFewFilesText));
     }
 
     void loadSetsTextsListsAndFirstState() {
@@ -322,15 +326,17 @@ private slots:
         QVERIFY(form.Load());
         QVERIFY(mMessages.empty());
 
-        QCOMPARE(form.windowTitle(), QString("E900 - Orbelin"));
-        const std::pair<const char*, const char*> captions[] = {
-            {"Label1", "E901"}, {"Label2", "E903"}, {"Label3", "E623"}, {"Label4", "E625"}};
-        for (const auto& [name, text] : captions) QCOMPARE(Child<QLabel>(form, name)->text(), QString(text));
-        QCOMPARE(Child<QCheckBox>(form, "Check1")->text(), QString("E904"));
-        QCOMPARE(Child<QCheckBox>(form, "Check3")->text(), QString("E906"));
-        QCOMPARE(Child<QPushButton>(form, "Command1")->text(), QString("E96"));
-        QCOMPARE(Child<QPushButton>(form, "Command2")->text(), QString("E905"));
-        QCOMPARE(Child<QPushButton>(form, "Command3")->text(), QString("E907"));
+        QCOMPARE(form.windowTitle(), EntryText(orbelin::kEntryMainWindowCaption) + " - Orbelin");
+        const std::pair<const char*, int> captions[] = {{"Label1", orbelin::kEntryBaseFileCaption},
+                                                        {"Label2", orbelin::kEntryOtherFileCaption},
+                                                        {"Label3", orbelin::kEntryFromOffsetCaption},
+                                                        {"Label4", orbelin::kEntryToOffsetCaption}};
+        for (const auto& [name, entry] : captions) QCOMPARE(Child<QLabel>(form, name)->text(), EntryText(entry));
+        QCOMPARE(Child<QCheckBox>(form, "Check1")->text(), EntryText(orbelin::kEntrySmartCaption));
+        QCOMPARE(Child<QCheckBox>(form, "Check3")->text(), EntryText(orbelin::kEntryReverseCaption));
+        QCOMPARE(Child<QPushButton>(form, "Command1")->text(), EntryText(orbelin::kEntryCancelCaption));
+        QCOMPARE(Child<QPushButton>(form, "Command2")->text(), EntryText(orbelin::kEntryCompareCaption));
+        QCOMPARE(Child<QPushButton>(form, "Command3")->text(), EntryText(orbelin::kEntryResetCaption));
 
         QCOMPARE(Items(Child<QComboBox>(form, "Combo1")), paths);
         QCOMPARE(Child<QComboBox>(form, "Combo1")->currentIndex(), 0);
@@ -474,9 +480,9 @@ private slots:
         QVERIFY(results);
         QVERIFY(results->isVisible());
         QVERIFY(!form.isVisible());
-        QCOMPARE(results->windowTitle(), QString("E908 - Orbelin"));
-        QCOMPARE(Child<QPushButton>(*results, "Command1")->text(), QString("E96"));
-        QCOMPARE(Child<QPushButton>(*results, "Command2")->text(), QString("E651"));
+        QCOMPARE(results->windowTitle(), EntryText(orbelin::kEntryResultsWindowCaption) + " - Orbelin");
+        QCOMPARE(Child<QPushButton>(*results, "Command1")->text(), EntryText(orbelin::kEntryCancelCaption));
+        QCOMPARE(Child<QPushButton>(*results, "Command2")->text(), EntryText(orbelin::kEntryPrinterCaption));
         QVERIFY(Child<QPushButton>(*results, "Command2")->isHidden());
         QCOMPARE(Lines(results), (QStringList{"0000:0001    58   X", "", "EOF met in ", base}));
         QCOMPARE(Child<ResultListView>(*results, "List1")->Model()->rowCount(), 4);
@@ -567,8 +573,8 @@ private slots:
 
         QCOMPARE(mMessages.size(), std::size_t{1});
         QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(mMessages[0].Caption, QString("E77"));
-        QCOMPARE(mMessages[0].Text, QString("E366"));
+        QCOMPARE(mMessages[0].Caption, EntryText(orbelin::kEntryRangeMessageCaption));
+        QCOMPARE(mMessages[0].Text, EntryText(orbelin::kEntryRangeMessageText));
         QVERIFY(!form.Results());
         QVERIFY(form.isVisible());
         QCOMPARE(StateOf(form), kBaseChosen);
@@ -1121,7 +1127,7 @@ private slots:
             if (auto* widget = QApplication::activeModalWidget()) widget->close();
         });
         form.CompareFiles();
-        QCOMPARE(caption, QString("E77"));
+        QCOMPARE(caption, EntryText(orbelin::kEntryRangeMessageCaption));
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(!form.Results());
     }

@@ -1,73 +1,111 @@
 #!/usr/bin/env python3
 """Writes the host's two language files: 1000 records each, CR LF line ends,
-English in windows-1252 and Greek in windows-1253. Run it after changing a text."""
+English in windows-1252 and Greek in windows-1253. Run it after changing a text.
+
+Each text goes to the number its entry has in common/language_entries.h; every
+entry named there needs a text in both languages. With --check it writes
+nothing and fails unless the files in lang/ are what it would write."""
 import os
+import re
+import sys
 
 ENGLISH = {
-    13: "E&xit",
-    77: "Invalid range",
-    96: "&Cancel",
-    151: "Not enough files",
-    160: "Dravel disassembler",
-    163: "A file needed at start-up could not be read.",
-    164: "Offset",
-    165: "Bytes",
-    166: "Mnemonic",
-    167: "Operands",
-    169: "Dravel - start-up error",
-    366: "The offset range is not valid for the selected files.",
-    623: "from offset",
-    625: "to offset",
-    651: "Printer",
-    900: "Compare files",
-    901: "Select the base file for the comparison:",
-    902: "Open at least two files in the editor to compare them.",
-    903: "Select the other file for the comparison:",
-    904: "Enable smart compare system",
-    905: "&Compare",
-    906: "Reverse comparison - search for equal bytes",
-    907: "&Reset",
-    908: "Compare results",
+    "kEntryExitCaption": "E&xit",
+    "kEntryRangeMessageCaption": "Invalid range",
+    "kEntryCancelCaption": "&Cancel",
+    "kEntryFewFilesCaption": "Not enough files",
+    "kEntryListingCaption": "Dravel disassembler",
+    "kEntryStartupFailureText": "A file needed at start-up could not be read.",
+    "kEntryOffsetHeader": "Offset",
+    "kEntryBytesHeader": "Bytes",
+    "kEntryMnemonicHeader": "Mnemonic",
+    "kEntryOperandsHeader": "Operands",
+    "kEntryStartupFailureCaption": "Dravel - start-up error",
+    "kEntryRangeMessageText": "The offset range is not valid for the selected files.",
+    "kEntryFromOffsetCaption": "from offset",
+    "kEntryToOffsetCaption": "to offset",
+    "kEntryPrinterCaption": "Printer",
+    "kEntryMainWindowCaption": "Compare files",
+    "kEntryBaseFileCaption": "Select the base file for the comparison:",
+    "kEntryFewFilesText": "Open at least two files in the editor to compare them.",
+    "kEntryOtherFileCaption": "Select the other file for the comparison:",
+    "kEntrySmartCaption": "Enable smart compare system",
+    "kEntryCompareCaption": "&Compare",
+    "kEntryReverseCaption": "Reverse comparison - search for equal bytes",
+    "kEntryResetCaption": "&Reset",
+    "kEntryResultsWindowCaption": "Compare results",
 }
 
 GREEK = {
-    13: "Έ&ξοδος",
-    77: "Μη έγκυρο εύρος",
-    96: "&Ακύρωση",
-    151: "Ανεπαρκή αρχεία",
-    160: "Αποσυμβολομεταφραστής Dravel",
-    163: "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.",
-    164: "Θέση",
-    165: "Byte",
-    166: "Εντολή",
-    167: "Τελεστέοι",
-    169: "Dravel - σφάλμα εκκίνησης",
-    366: "Το εύρος θέσεων δεν είναι έγκυρο για τα επιλεγμένα αρχεία.",
-    623: "από τη θέση",
-    625: "έως τη θέση",
-    651: "Εκτυπωτής",
-    900: "Σύγκριση αρχείων",
-    901: "Επιλέξτε το αρχείο βάσης για τη σύγκριση:",
-    902: "Ανοίξτε τουλάχιστον δύο αρχεία στον επεξεργαστή για να τα συγκρίνετε.",
-    903: "Επιλέξτε το άλλο αρχείο για τη σύγκριση:",
-    904: "Ενεργοποίηση έξυπνης σύγκρισης",
-    905: "&Σύγκριση",
-    906: "Αντίστροφη σύγκριση - αναζήτηση ίσων byte",
-    907: "&Επαναφορά",
-    908: "Αποτελέσματα σύγκρισης",
+    "kEntryExitCaption": "Έ&ξοδος",
+    "kEntryRangeMessageCaption": "Μη έγκυρο εύρος",
+    "kEntryCancelCaption": "&Ακύρωση",
+    "kEntryFewFilesCaption": "Ανεπαρκή αρχεία",
+    "kEntryListingCaption": "Αποσυμβολομεταφραστής Dravel",
+    "kEntryStartupFailureText": "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.",
+    "kEntryOffsetHeader": "Θέση",
+    "kEntryBytesHeader": "Byte",
+    "kEntryMnemonicHeader": "Εντολή",
+    "kEntryOperandsHeader": "Τελεστέοι",
+    "kEntryStartupFailureCaption": "Dravel - σφάλμα εκκίνησης",
+    "kEntryRangeMessageText": "Το εύρος θέσεων δεν είναι έγκυρο για τα επιλεγμένα αρχεία.",
+    "kEntryFromOffsetCaption": "από τη θέση",
+    "kEntryToOffsetCaption": "έως τη θέση",
+    "kEntryPrinterCaption": "Εκτυπωτής",
+    "kEntryMainWindowCaption": "Σύγκριση αρχείων",
+    "kEntryBaseFileCaption": "Επιλέξτε το αρχείο βάσης για τη σύγκριση:",
+    "kEntryFewFilesText": "Ανοίξτε τουλάχιστον δύο αρχεία στον επεξεργαστή για να τα συγκρίνετε.",
+    "kEntryOtherFileCaption": "Επιλέξτε το άλλο αρχείο για τη σύγκριση:",
+    "kEntrySmartCaption": "Ενεργοποίηση έξυπνης σύγκρισης",
+    "kEntryCompareCaption": "&Σύγκριση",
+    "kEntryReverseCaption": "Αντίστροφη σύγκριση - αναζήτηση ίσων byte",
+    "kEntryResetCaption": "&Επαναφορά",
+    "kEntryResultsWindowCaption": "Αποτελέσματα σύγκρισης",
 }
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENTRIES_HEADER = os.path.join(HERE, "..", "..", "common", "language_entries.h")
 
-def write(path, texts, placeholder, encoding):
+
+def read_entries(path):
+    with open(path, encoding="utf-8") as header:
+        entries = dict(re.findall(r"constexpr int (kEntry\w+) = (\d+);", header.read()))
+    return {name: int(number) for name, number in entries.items()}
+
+
+def records(entries, texts, placeholder, language):
+    missing = sorted(set(entries) - set(texts))
+    unknown = sorted(set(texts) - set(entries))
+    if missing or unknown:
+        sys.exit("{}: no text for {}; not in the header: {}".format(language, missing, unknown))
+    by_number = {entries[name]: text for name, text in texts.items()}
     lines = []
     for k in range(1, 1001):
-        text = texts.get(k, placeholder.format(k))
+        text = by_number.get(k, placeholder.format(k))
         assert '"' not in text
         lines.append('{},"{}"\r\n'.format(k, text))
-    with open(path, "wb") as out:
-        out.write("".join(lines).encode(encoding))
+    return "".join(lines)
 
 
-here = os.path.dirname(os.path.abspath(__file__))
-write(os.path.join(here, "lang", "English.lng"), ENGLISH, "(text {})", "cp1252")
-write(os.path.join(here, "lang", "Greek.lng"), GREEK, "(κείμενο {})", "cp1253")
+def main():
+    check = sys.argv[1:] == ["--check"]
+    entries = read_entries(ENTRIES_HEADER)
+    if not entries:
+        sys.exit("no entries in " + ENTRIES_HEADER)
+    stale = []
+    for name, texts, placeholder, encoding in (("English", ENGLISH, "(text {})", "cp1252"),
+                                               ("Greek", GREEK, "(κείμενο {})", "cp1253")):
+        path = os.path.join(HERE, "lang", name + ".lng")
+        data = records(entries, texts, placeholder, name).encode(encoding)
+        if not check:
+            with open(path, "wb") as out:
+                out.write(data)
+            continue
+        with open(path, "rb") as current:
+            if current.read() != data:
+                stale.append(path)
+    if stale:
+        sys.exit("not what tools/host/make_languages.py writes (run it): " + ", ".join(stale))
+
+
+main()

@@ -1,7 +1,6 @@
 #include "frm_main.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,9 +24,12 @@
 #include "language_entries.h"
 #include "message_box.h"
 #include "path_combo_box.h"
+#include "separator_line.h"
+#include "twips.h"
 
 namespace {
 
+// Design size in twips.
 constexpr int kDesignWidth = 5985;
 constexpr int kDesignHeight = 3375;
 constexpr int kSliceMilliseconds = 30;
@@ -38,12 +40,11 @@ constexpr std::size_t kMaxListLines = INT_MAX - 3;
 const QString kFailureCaption = QStringLiteral("Orbelin Compare");
 const QString kFailureText = QStringLiteral("Core plugin crashed due to a start-up error. Execution abandoned.");
 
-QFrame* SeparatorLine(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setLineWidth(1);
-    return line;
+// Names a new control, so that tests and assistive tools can find it.
+template <typename Widget>
+Widget* WithName(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
 }
 
 std::string ToStd(const QString& text) { return text.toStdString(); }
@@ -66,35 +67,31 @@ FrmMain::FrmMain(const QString& programDir, QWidget* parent)
       mMaxListLines(kMaxListLines) {
     setObjectName("frmMain");
     setFont(QFont("Tahoma", 9));
+    BuildControls();
+    LayOutControls();
+    FitToContents();
+    ConnectControls();
+}
 
-    mLabel1 = new QLabel("Select the base file for the comparison:", this);
-    mLabel1->setObjectName("Label1");
-    mCombo1 = new PathComboBox(this);
-    mCombo1->setObjectName("Combo1");
-    mLabel2 = new QLabel("Select theother file for the comparison:", this);
-    mLabel2->setObjectName("Label2");
-    mCombo2 = new PathComboBox(this);
-    mCombo2->setObjectName("Combo2");
-    mCheck1 = new QCheckBox("Enabled smart compare system", this);
-    mCheck1->setObjectName("Check1");
-    mCheck3 = new QCheckBox("Reverse comparison - search for equal bytes", this);
-    mCheck3->setObjectName("Check3");
-    mLabel3 = new QLabel("from offset", this);
-    mLabel3->setObjectName("Label3");
-    mText1 = new QLineEdit("0000FFFF", this);
-    mText1->setObjectName("Text1");
-    mLabel4 = new QLabel("to offset", this);
-    mLabel4->setObjectName("Label4");
-    mText2 = new QLineEdit("0000FFFF", this);
-    mText2->setObjectName("Text2");
-    mCommand3 = new QPushButton("Reset", this);
-    mCommand3->setObjectName("Command3");
-    mCommand2 = new QPushButton("compare", this);
-    mCommand2->setObjectName("Command2");
-    mCommand1 = new QPushButton("&Cancel", this);
-    mCommand1->setObjectName("Command1");
+// Top to bottom, with the design's texts until Load puts the language's in.
+void FrmMain::BuildControls() {
+    mLabel1 = WithName(new QLabel("Select the base file for the comparison:", this), "Label1");
+    mCombo1 = WithName(new PathComboBox(this), "Combo1");
+    mLabel2 = WithName(new QLabel("Select theother file for the comparison:", this), "Label2");
+    mCombo2 = WithName(new PathComboBox(this), "Combo2");
+    mCheck1 = WithName(new QCheckBox("Enabled smart compare system", this), "Check1");
+    mCheck3 = WithName(new QCheckBox("Reverse comparison - search for equal bytes", this), "Check3");
+    mLabel3 = WithName(new QLabel("from offset", this), "Label3");
+    mText1 = WithName(new QLineEdit("0000FFFF", this), "Text1");
+    mLabel4 = WithName(new QLabel("to offset", this), "Label4");
+    mText2 = WithName(new QLineEdit("0000FFFF", this), "Text2");
+    mCommand3 = WithName(new QPushButton("Reset", this), "Command3");
+    mCommand2 = WithName(new QPushButton("compare", this), "Command2");
+    mCommand1 = WithName(new QPushButton("&Cancel", this), "Command1");
     for (QPushButton* button : {mCommand1, mCommand2, mCommand3}) button->setAutoDefault(false);
+}
 
+void FrmMain::LayOutControls() {
     auto* range = new QHBoxLayout;
     range->addWidget(mLabel3);
     range->addWidget(mText1);
@@ -113,15 +110,15 @@ FrmMain::FrmMain(const QString& programDir, QWidget* parent)
     layout->addWidget(mCombo1);
     layout->addWidget(mLabel2);
     layout->addWidget(mCombo2);
-    layout->addWidget(SeparatorLine(this));
+    layout->addWidget(orbelin::SeparatorLine(this));
     layout->addWidget(mCheck1);
     layout->addWidget(mCheck3);
     layout->addLayout(range);
-    layout->addWidget(SeparatorLine(this));
+    layout->addWidget(orbelin::SeparatorLine(this));
     layout->addLayout(buttons);
+}
 
-    FitToContents();
-
+void FrmMain::ConnectControls() {
     mSliceTimer = new QTimer(this);
     mSliceTimer->setInterval(0);
     connect(mSliceTimer, &QTimer::timeout, this, &FrmMain::RunSlice);
@@ -137,6 +134,12 @@ FrmMain::FrmMain(const QString& programDir, QWidget* parent)
     });
 }
 
+// The results window and the progress dialog are children, so ~QWidget would
+// delete them too, but only once mRun, mStore and these pointers are gone,
+// with both windows still connected to BackFromResults and CancelRun. Deleted
+// here, they go while the form is whole. Qt 6.4 sends those slots nothing as
+// the windows go (tried with results shown and with a run under way); this
+// keeps a later signal from reaching a half-destroyed form.
 FrmMain::~FrmMain() {
     if (mResults) delete mResults.data();
     if (mProgress) delete mProgress.data();
@@ -151,8 +154,7 @@ QString FrmMain::Entry(int k) const { return QString::fromStdString(mLanguage.En
 void FrmMain::reject() { mCommand1->click(); }
 
 void FrmMain::FitToContents() {
-    const QSize design(qRound(kDesignWidth * logicalDpiX() / 1440.0), qRound(kDesignHeight * logicalDpiY() / 1440.0));
-    setFixedSize(design.expandedTo(layout()->sizeHint()));
+    setFixedSize(orbelin::TwipsSize(*this, kDesignWidth, kDesignHeight).expandedTo(layout()->sizeHint()));
 }
 
 void FrmMain::Centre() {

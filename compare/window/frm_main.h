@@ -62,6 +62,9 @@ protected:
     void reject() override;
 
 private:
+    void BuildControls();
+    void LayOutControls();
+    void ConnectControls();
     void RunSlice();
     void CancelRun();
     void EndRun();

@@ -1,6 +1,5 @@
 #include "frm_results.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,6 +7,8 @@
 #include "language_entries.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
+#include "separator_line.h"
+#include "twips.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<o
     mList1 = new ResultListView(this);
     mList1->setObjectName("List1");
     mList1->SetModel(mModel);
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setLineWidth(1);
+    QFrame* line = orbelin::SeparatorLine(this);
 
     const QFont buttonFont("Tahoma", 9);
     mCommand1 = new QPushButton(QString::fromStdString(language.Entry(orbelin::kEntryCancelCaption)), this);
@@ -57,7 +54,7 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<o
     layout->addLayout(buttons);
 
     setWindowTitle(QString::fromStdString(language.Entry(orbelin::kEntryResultsWindowCaption)) + " - Orbelin");
-    setFixedSize(qRound(kDesignWidth * logicalDpiX() / 1440.0), qRound(kDesignHeight * logicalDpiY() / 1440.0));
+    setFixedSize(orbelin::TwipsSize(*this, kDesignWidth, kDesignHeight));
 
     connect(mCommand1, &QPushButton::clicked, this, &FrmResults::BackRequested);
 }

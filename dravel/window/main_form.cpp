@@ -16,7 +16,11 @@
 #include "listing_model.h"
 #include "message_box.h"
 #include "startup.h"
+#include "twips.h"
 #include "window_manager.h"
+
+using orbelin::TwipsX;
+using orbelin::TwipsY;
 
 namespace {
 
@@ -58,14 +62,10 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
 
     setWindowTitle("Parsing elements...");
-    resize(TwipsX(9600), TwipsY(7200));
+    resize(orbelin::TwipsSize(*this, 9600, 7200));
 }
 
 MainForm::~MainForm() = default;
-
-int MainForm::TwipsX(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0)); }
-
-int MainForm::TwipsY(int twips) const { return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0)); }
 
 bool MainForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !mActivating && !mEnded) {
@@ -134,17 +134,20 @@ void MainForm::SetupGrid() {
 void MainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool fixedSize = isMaximized() || isMinimized() || isFullScreen();
-    if (!fixedSize && (width() <= TwipsX(3000) || height() <= TwipsY(2000))) {
-        resize(width() <= TwipsX(3000) ? TwipsX(3000) : width(), height() <= TwipsY(2000) ? TwipsY(2000) : height());
+    const int minWidth = TwipsX(*this, 3000);
+    const int minHeight = TwipsY(*this, 2000);
+    if (!fixedSize && (width() <= minWidth || height() <= minHeight)) {
+        resize(width() <= minWidth ? minWidth : width(), height() <= minHeight ? minHeight : height());
     }
     Relayout(size());
 }
 
 void MainForm::Relayout(QSize windowSize) {
     mCommand1->resize(mCommand1->sizeHint());
-    mGrid->resize(std::max(0, windowSize.width() - TwipsX(120)), std::max(0, windowSize.height() - TwipsY(1000)));
-    mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(240),
-                    mGrid->y() + mGrid->height() + TwipsY(60));
+    mGrid->resize(std::max(0, windowSize.width() - TwipsX(*this, 120)),
+                  std::max(0, windowSize.height() - TwipsY(*this, 1000)));
+    mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(*this, 240),
+                    mGrid->y() + mGrid->height() + TwipsY(*this, 60));
     SetColumnWidths();
     const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
     mDecoder.State().VisibleRows = static_cast<std::int16_t>(mGrid->height() / rowHeight - 1);

@@ -42,8 +42,6 @@ private:
     void ShowPage(bool first);
     void OnCharTyped(QChar character);
     void FailStartup(const orbelin::LoadFailure& failure);
-    int TwipsX(int twips) const;
-    int TwipsY(int twips) const;
 
     QString mProgramDir;
     dravel::Decoder mDecoder;

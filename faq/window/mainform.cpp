@@ -4,6 +4,8 @@
 #include "message_box.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
+#include "separator_line.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -83,12 +85,13 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     background.setColor(QPalette::Window, background.color(QPalette::Base));
     setPalette(background);
     setAutoFillBackground(true);
-    setFixedSize(Twips(kWindowWidth), TwipsY(kWindowHeight));
+    setFixedSize(TwipsSize(*this, kWindowWidth, kWindowHeight));
     BuildControls();
 
     // Top right of the screen, 500 twips in from its right and top edges.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + screen.width() - Twips(kWindowWidth) - Twips(kScreenMargin), screen.y() + TwipsY(kScreenMargin));
+    move(screen.x() + screen.width() - TwipsX(*this, kWindowWidth) - TwipsX(*this, kScreenMargin),
+         screen.y() + TwipsY(*this, kScreenMargin));
 
     mCmdPrint->setEnabled(false);
     mCmdBrowse[0]->setEnabled(false);
@@ -99,15 +102,20 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
 
 Mainform::~Mainform() { ShowLinkCursor(false); }
 
-int Mainform::Twips(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
-int Mainform::TwipsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
-
 void Mainform::BuildControls() {
-    const auto place = [this](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(Twips(left), TwipsY(top), Twips(width), TwipsY(height));
-    };
-
     // The contents panel goes first so that the buttons it overlaps stay on top.
+    BuildContents();
+    BuildPageView();
+    BuildButtons();
+    BuildFooter();
+    ConnectButtons();
+}
+
+void Mainform::Place(QWidget* widget, int left, int top, int width, int height) const {
+    widget->setGeometry(TwipsRect(*this, left, top, width, height));
+}
+
+void Mainform::BuildContents() {
     mFrame1 = new QFrame(this);
     mFrame1->setObjectName(QStringLiteral("Frame1"));
     mFrame1->setFrameShape(QFrame::NoFrame);
@@ -117,7 +125,7 @@ void Mainform::BuildControls() {
     mFrame1->setAutoFillBackground(true);
     mFrame1->setMouseTracking(true);
     mFrame1->installEventFilter(this);
-    place(mFrame1, 0, 240, 6135, 3855);
+    Place(mFrame1, 0, 240, 6135, 3855);
 
     for (int k = 0; k < kPageCount; ++k) {
         const int top = 240 + 240 * k;
@@ -125,7 +133,7 @@ void Mainform::BuildControls() {
         number->setObjectName(QStringLiteral("Label2_%1").arg(k));
         number->setFont(Tahoma(9));
         number->adjustSize();
-        number->move(Twips(k + 1 < 10 ? 240 : 120), TwipsY(top));
+        number->move(TwipsX(*this, k + 1 < 10 ? 240 : 120), TwipsY(*this, top));
         mLabel2[k] = number;
 
         auto* link = new QLabel(kQuestions[k], mFrame1);
@@ -138,7 +146,7 @@ void Mainform::BuildControls() {
         link->setPalette(green);
         link->setTextFormat(Qt::PlainText);
         link->adjustSize();
-        link->move(Twips(480), TwipsY(top));
+        link->move(TwipsX(*this, 480), TwipsY(*this, top));
         link->setMouseTracking(true);
         link->installEventFilter(this);
         mLabel3[k] = link;
@@ -155,8 +163,10 @@ void Mainform::BuildControls() {
     face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     mLabel5->setPalette(face);
     mLabel5->setAutoFillBackground(true);
-    place(mLabel5, 120, 3600, 5895, 255);
+    Place(mLabel5, 120, 3600, 5895, 255);
+}
 
+void Mainform::BuildPageView() {
     mText = new QTextEdit(this);
     mText->setObjectName(QStringLiteral("Text"));
     mText->setReadOnly(true);
@@ -166,15 +176,17 @@ void Mainform::BuildControls() {
     // anywhere: Qt breaks such a word in time that grows with the square of its length.
     mText->setWordWrapMode(QTextOption::WordWrap);
     mText->installEventFilter(this);
-    place(mText, 120, 360, 6015, 3735);
+    Place(mText, 120, 360, 6015, 3735);
+}
 
+void Mainform::BuildButtons() {
     const auto button = [&](const QString& text, const char* name, int left, int top, int width, const QFont& font) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(font);
         b->setAutoDefault(false);
         b->installEventFilter(this);
-        place(b, left, top, width, 325);
+        Place(b, left, top, width, 325);
         return b;
     };
     mCmdContents = button(QStringLiteral("C&ontents"), "cmdContents", 0, 0, 975, Tahoma(9));
@@ -183,28 +195,30 @@ void Mainform::BuildControls() {
     mCmdBrowse[1] = button(QStringLiteral(">&>"), "cmdBrowse1", 2280, 0, 495, Tahoma(9));
     mCommand2 = button(QStringLiteral("&Help"), "Command2", 5400, 0, 735, Tahoma(9));
     mCommand1 = button(QStringLiteral("&Close"), "Command1", 5160, 4120, 975, font());
+}
 
+// The two lines, the version and the notice along the bottom.
+void Mainform::BuildFooter() {
     for (const auto& [name, top] : {std::pair{"Line1", 4200}, std::pair{"Line2", 4440}}) {
-        auto* line = new QFrame(this);
+        QFrame* line = SeparatorLine(this, QFrame::Plain);
         line->setObjectName(QString::fromLatin1(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Plain);
-        line->setLineWidth(1);
-        line->setGeometry(0, TwipsY(top), Twips(5160), 1);
+        line->setGeometry(0, TwipsY(*this, top), TwipsX(*this, 5160), 1);
     }
 
     auto* version = new QLabel(QStringLiteral("Version 3.0 (R1)"), this);
     version->setObjectName(QStringLiteral("Label1"));
     version->setFont(Tahoma(9));
     version->adjustSize();
-    version->move(Twips(3720), TwipsY(4200));
+    version->move(TwipsX(*this, 3720), TwipsY(*this, 4200));
 
     auto* notice = new QLabel(QStringLiteral("Answer pages are read from this program's folder."), this);
     notice->setObjectName(QStringLiteral("Label4"));
     notice->setFont(Tahoma(6.75));
     notice->adjustSize();
-    notice->move(Twips(120), TwipsY(4245));
+    notice->move(TwipsX(*this, 120), TwipsY(*this, 4245));
+}
 
+void Mainform::ConnectButtons() {
     connect(mCmdContents, &QPushButton::clicked, this, &Mainform::ShowContents);
     connect(mCmdPrint, &QPushButton::clicked, this, &Mainform::PrintPage);
     connect(mCmdBrowse[0], &QPushButton::clicked, this, [this] { Browse(-1); });

@@ -37,14 +37,19 @@ protected:
 
 private:
     void BuildControls();
+    void BuildContents();
+    void BuildPageView();
+    void BuildButtons();
+    void BuildFooter();
+    void ConnectButtons();
+    // Sets the geometry from a place and size in twips.
+    void Place(QWidget* widget, int left, int top, int width, int height) const;
     void OpenPage(int page);
     void ShowContents();
     void Browse(int step);
     void PrintPage();
     void EndProgram();
     void ShowLinkCursor(bool shown);
-    int Twips(int twips) const;
-    int TwipsY(int twips) const;
 
     QString mPageFolder;
     qint16 mCurrentPage = -1;

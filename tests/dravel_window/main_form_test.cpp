@@ -12,13 +12,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "listing_model.h"
 #include "main_form.h"
 #include "message_box.h"
+#include "twips.h"
 
 namespace {
 
@@ -207,9 +207,8 @@ void MainFormTest::captionsFit() {
     auto* command1 = mForm->findChild<QPushButton*>("Command1");
     auto* grid = mForm->findChild<QTableView*>("GR");
     QCOMPARE(command1->text(), button);
-    const int margin = static_cast<int>(std::lround(240 * mForm->logicalDpiX() / 1440.0));
-    const QSize designSize(static_cast<int>(std::lround(9600 * mForm->logicalDpiX() / 1440.0)),
-                           static_cast<int>(std::lround(7200 * mForm->logicalDpiY() / 1440.0)));
+    const int margin = orbelin::TwipsX(*mForm, 240);
+    const QSize designSize = orbelin::TwipsSize(*mForm, 9600, 7200);
     for (const bool maximised : {true, false}) {
         if (!maximised) {
             mForm->showNormal();

@@ -4,6 +4,7 @@
 #include "message_box.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
+#include "twips.h"
 #include "file_bytes.h"
 
 #include <QBitmap>
@@ -222,15 +223,16 @@ void FaqWindowTest::linkTexts() {
     QVERIFY(Link(index)->font().underline());
     QCOMPARE(Link(index)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     // Numbers and links in rows 240 twips apart; "10." starts further left.
-    const double px = mForm->logicalDpiY() / 1440.0;
-    QCOMPARE(Link(index)->y(), qRound((240 + 240 * index) * px));
-    QCOMPARE(label->x(), qRound((index == 9 ? 120 : 240) * px));
+    QCOMPARE(Link(index)->y(), orbelin::TwipsY(*mForm, 240 + 240 * index));
+    QCOMPARE(label->x(), orbelin::TwipsX(*mForm, index == 9 ? 120 : 240));
 }
 
 void FaqWindowTest::geometryFromTwips() {
-    const double px = mForm->logicalDpiX() / 1440.0;
-    const auto twips = [px](int left, int top, int width, int height) {
-        return QRect(qRound(left * px), qRound(top * px), qRound(width * px), qRound(height * px));
+    // An inch is 1440 twips.
+    QCOMPARE(orbelin::TwipsX(*mForm, 1440), mForm->logicalDpiX());
+    QCOMPARE(orbelin::TwipsY(*mForm, 1440), mForm->logicalDpiY());
+    const auto twips = [this](int left, int top, int width, int height) {
+        return orbelin::TwipsRect(*mForm, left, top, width, height);
     };
     QCOMPARE(mForm->size(), twips(0, 0, 6180, 4575).size());
     QCOMPARE(Button("cmdContents")->geometry(), twips(0, 0, 975, 325));
@@ -240,8 +242,9 @@ void FaqWindowTest::geometryFromTwips() {
     QCOMPARE(Text()->geometry(), twips(120, 360, 6015, 3735));
     // Top right of the screen, 500 twips in.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(mForm->frameGeometry().left(), screen.right() + 1 - qRound(6180 * px) - qRound(500 * px));
-    QCOMPARE(mForm->frameGeometry().top(), qRound(500 * px));
+    QCOMPARE(mForm->frameGeometry().left(),
+             screen.right() + 1 - orbelin::TwipsX(*mForm, 6180) - orbelin::TwipsX(*mForm, 500));
+    QCOMPARE(mForm->frameGeometry().top(), orbelin::TwipsY(*mForm, 500));
 }
 
 void FaqWindowTest::nextFromContentsOpensPageZero() {

@@ -90,59 +90,68 @@ int UsageError(const char* message) {
     return kUsageOrFileError;
 }
 
-}  // namespace
+struct Arguments {
+    std::optional<std::string> From;
+    std::optional<std::string> To;
+    bool Smart = false;
+    bool Reverse = false;
+    std::vector<std::string> Paths;
+};
 
-int main(int argc, char** argv) {
-    std::optional<std::string> from;
-    std::optional<std::string> to;
-    bool smart = false;
-    bool reverse = false;
-    std::vector<std::string> paths;
+// An exit status when the program ends here: help shown, or a usage error.
+std::optional<int> ReadArguments(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--from" || arg == "--to") {
             if (i + 1 >= argc) return UsageError("an option needs a value");
-            (arg == "--from" ? from : to) = argv[++i];
+            (arg == "--from" ? args.From : args.To) = argv[++i];
         } else if (arg == "--smart") {
-            smart = true;
+            args.Smart = true;
         } else if (arg == "--reverse") {
-            reverse = true;
+            args.Reverse = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::fputs(kExitStatuses, stdout);
             return 0;
         } else if (arg == "--") {
-            for (++i; i < argc; ++i) paths.emplace_back(argv[i]);
+            for (++i; i < argc; ++i) args.Paths.emplace_back(argv[i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option");
         } else {
-            paths.emplace_back(arg);
+            args.Paths.emplace_back(arg);
         }
     }
-    if (paths.size() != 2) return UsageError("two files are needed");
+    if (args.Paths.size() != 2) return UsageError("two files are needed");
+    return std::nullopt;
+}
 
-    // The same defaults choosing the base file fills in: the whole base file.
-    // Its length is needed only for the default end.
+// The same defaults choosing the base file fills in: the whole base file.
+// Its length is needed only for the default end; false when it cannot be
+// measured, said on stderr.
+bool BuildRequest(const Arguments& args, orbelin::CompareRequest& request) {
     std::uint64_t baseLength = 0;
-    if (!to) {
+    if (!args.To) {
         std::string reason;
-        if (!orbelin::MeasureFile(paths[0], baseLength, reason)) {
-            std::fprintf(stderr, "compare-list: %s: %s\n", paths[0].c_str(), reason.c_str());
-            return kUsageOrFileError;
+        if (!orbelin::MeasureFile(args.Paths[0], baseLength, reason)) {
+            std::fprintf(stderr, "compare-list: %s: %s\n", args.Paths[0].c_str(), reason.c_str());
+            return false;
         }
     }
-    orbelin::CompareRequest request = orbelin::DefaultRequest(paths[0], paths[1], baseLength);
-    if (from) request.FromText = *from;
-    if (to) request.ToText = *to;
-    request.Smart = smart;
-    request.Reverse = reverse;
+    request = orbelin::DefaultRequest(args.Paths[0], args.Paths[1], baseLength);
+    if (args.From) request.FromText = *args.From;
+    if (args.To) request.ToText = *args.To;
+    request.Smart = args.Smart;
+    request.Reverse = args.Reverse;
+    return true;
+}
 
+// Runs the comparison and writes its lines; returns the exit status.
+int ListLines(const orbelin::CompareRequest& request) {
     // The window's code page, so the lines are the ones the window holds.
     const orbelin::LineFormatter formatter(orbelin::CodePage::System());
     StdoutWriter writer(formatter);
     orbelin::CompareRun run;
-    const orbelin::RunStatus status = orbelin::CompareFiles(request, writer, run);
-    switch (status) {
+    switch (orbelin::CompareFiles(request, writer, run)) {
         case orbelin::RunStatus::RangeError:
             std::fprintf(stderr, "compare-list: the offset range %s to %s is not valid for these files\n",
                          request.FromText.c_str(), request.ToText.c_str());
@@ -163,4 +172,14 @@ int main(int argc, char** argv) {
         return kLeftOutPastLimit;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (const std::optional<int> status = ReadArguments(argc, argv, args)) return *status;
+    orbelin::CompareRequest request;
+    if (!BuildRequest(args, request)) return kUsageOrFileError;
+    return ListLines(request);
 }

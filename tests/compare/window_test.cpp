@@ -30,6 +30,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "code_page.h"
@@ -38,18 +39,12 @@
 #include "frm_results.h"
 #include "language_entries.h"
 #include "line_text_source.h"
-#include "message_box.h"
+#include "message_recorder.h"
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
 
 namespace {
-
-struct Message {
-    QMessageBox::Icon Icon;
-    QString Caption;
-    QString Text;
-};
 
 const QString kFailureCaption = "Orbelin Compare";
 const QString kFailureText = "Core plugin crashed due to a start-up error. Execution abandoned.";
@@ -258,13 +253,8 @@ private slots:
     // The metric-compatible faces the program itself loads.
     void initTestCase() { orbelin::InstallFontFallbacks(); }
 
-    void init() {
-        mMessages.clear();
-        orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-            mMessages.push_back({icon, caption, text});
-        });
-    }
-    void cleanup() { orbelin::SetMessageBoxHandler({}); }
+    void init() { mRecorder.emplace(); }
+    void cleanup() { mRecorder.reset(); }
 
     // The broken file is removed, then, where a row says, made again as
     // something that is not a regular file.
@@ -295,10 +285,10 @@ private slots:
         }
         FrmMain form(host.ProgramDir());
         QVERIFY(!form.Load());
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(mMessages[0].Caption, kFailureCaption);
-        QCOMPARE(mMessages[0].Text, kFailureText);
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Messages()[0].Caption, kFailureCaption);
+        QCOMPARE(Messages()[0].Text, kFailureText);
     }
 
     void fewerThanTwoFilesWarns_data() {
@@ -312,10 +302,10 @@ private slots:
         host.List(files == 0 ? QStringList() : QStringList{host.Data("a", "a")});
         FrmMain form(host.ProgramDir());
         QVERIFY(!form.Load());
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
-        QCOMPARE(mMessages[0].Caption, EntryText(orbelin::kEntryFewFilesCaption));
-        QCOMPARE(mMessages[0].Text, EntryText(orbelin::kEntryFewFilesText));
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+        QCOMPARE(Messages()[0].Caption, EntryText(orbelin::kEntryFewFilesCaption));
+        QCOMPARE(Messages()[0].Text, EntryText(orbelin::kEntryFewFilesText));
     }
 
     void loadSetsTextsListsAndFirstState() {
@@ -324,7 +314,7 @@ private slots:
         host.List(paths);
         FrmMain form(host.ProgramDir());
         QVERIFY(form.Load());
-        QVERIFY(mMessages.empty());
+        QVERIFY(Messages().empty());
 
         QCOMPARE(form.windowTitle(), EntryText(orbelin::kEntryMainWindowCaption) + " - Orbelin");
         const std::pair<const char*, int> captions[] = {{"Label1", orbelin::kEntryBaseFileCaption},
@@ -429,9 +419,9 @@ private slots:
         QVERIFY(form.Load());
         Choose(form, 0);
 
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(mMessages[0].Text, special + "\n\n" + reason);
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Messages()[0].Text, special + "\n\n" + reason);
         QCOMPARE(StateOf(form), kChoosingBase);
         QCOMPARE(host.DataEntries(), entries);
 
@@ -454,10 +444,10 @@ private slots:
         Choose(form, 0);
         QTest::mouseClick(Child<QPushButton>(form, "Command2"), Qt::LeftButton);
 
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(mMessages[0].Caption, form.windowTitle());
-        QCOMPARE(mMessages[0].Text, special + "\n\n" + reason);
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Messages()[0].Caption, form.windowTitle());
+        QCOMPARE(Messages()[0].Text, special + "\n\n" + reason);
         QVERIFY(!form.Results());
         QVERIFY(!form.Running());
         QVERIFY(form.isVisible());
@@ -571,10 +561,10 @@ private slots:
         Child<QLineEdit>(form, "Text2")->setText("00000008");
         form.CompareFiles();
 
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(mMessages[0].Caption, EntryText(orbelin::kEntryRangeMessageCaption));
-        QCOMPARE(mMessages[0].Text, EntryText(orbelin::kEntryRangeMessageText));
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Messages()[0].Caption, EntryText(orbelin::kEntryRangeMessageCaption));
+        QCOMPARE(Messages()[0].Text, EntryText(orbelin::kEntryRangeMessageText));
         QVERIFY(!form.Results());
         QVERIFY(form.isVisible());
         QCOMPARE(StateOf(form), kBaseChosen);
@@ -591,9 +581,9 @@ private slots:
         QVERIFY(QFile::remove(other));
         form.CompareFiles();
 
-        QCOMPARE(mMessages.size(), std::size_t{1});
-        QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-        QVERIFY(mMessages[0].Text.contains(other));
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+        QVERIFY(Messages()[0].Text.contains(other));
         QVERIFY(!form.Results());
         QVERIFY(!QFile::exists(other));
     }
@@ -680,11 +670,11 @@ private slots:
         QTRY_VERIFY(form.Results() != nullptr);
         lines.replaceInStrings("{other}", other);
         QCOMPARE(Lines(form.Results()), lines);
-        QCOMPARE(mMessages.size(), std::size_t{warned ? 1u : 0u});
+        QCOMPARE(Messages().size(), std::size_t{warned ? 1u : 0u});
         if (warned) {
-            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
-            QCOMPARE(mMessages[0].Caption, form.Results()->windowTitle());
-            QCOMPARE(mMessages[0].Text,
+            QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+            QCOMPARE(Messages()[0].Caption, form.Results()->windowTitle());
+            QCOMPARE(Messages()[0].Text,
                      QString("Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: only "
                              "offsets FFFF:F000 to FFFF:FFFE were compared, and the bytes from offset FFFF:FFFF on "
                              "were not."));
@@ -913,7 +903,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), lines.mid(first, last - first + 1).join('\n'));
         QCOMPARE(view->SelectionFirst(), first);
         QCOMPARE(view->SelectionLast(), last);
-        QVERIFY(mMessages.empty());
+        QVERIFY(Messages().empty());
         QVERIFY(results->isVisible());
 
         // Drawn and reported as selected, and no other row.
@@ -966,11 +956,11 @@ private slots:
 
         QCOMPARE(model.TextsBuilt, copied ? 1 : 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied ? QString("rows 0 to %1").arg(last) : QString("before"));
-        QCOMPARE(mMessages.size(), std::size_t{copied ? 0u : 1u});
+        QCOMPARE(Messages().size(), std::size_t{copied ? 0u : 1u});
         if (!copied) {
-            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
-            QCOMPARE(mMessages[0].Caption, QString("Results"));
-            QCOMPARE(mMessages[0].Text, QString("%1 lines are selected, more than can be copied at once: a copy holds "
+            QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+            QCOMPARE(Messages()[0].Caption, QString("Results"));
+            QCOMPARE(Messages()[0].Text, QString("%1 lines are selected, more than can be copied at once: a copy holds "
                                                 "at most 64 MiB of text. Select fewer lines and copy them in parts.")
                                             .arg(qint64{last} + 1));
         }
@@ -1022,11 +1012,11 @@ private slots:
         QVERIFY(form.Results());
         lines.replaceInStrings("{base}", basePath);
         QCOMPARE(Lines(form.Results()), lines);
-        QCOMPARE(mMessages.size(), std::size_t{notice.isEmpty() ? 0u : 1u});
+        QCOMPARE(Messages().size(), std::size_t{notice.isEmpty() ? 0u : 1u});
         if (!notice.isEmpty()) {
-            QCOMPARE(mMessages[0].Icon, QMessageBox::Warning);
-            QCOMPARE(mMessages[0].Caption, form.Results()->windowTitle());
-            QCOMPARE(mMessages[0].Text, notice);
+            QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+            QCOMPARE(Messages()[0].Caption, form.Results()->windowTitle());
+            QCOMPARE(Messages()[0].Text, notice);
         }
     }
 
@@ -1101,7 +1091,7 @@ private slots:
 
     // Through the real box: a timer answers it, so the run cannot hang.
     void realRangeMessageIsShownAndAnswered() {
-        orbelin::SetMessageBoxHandler({});
+        mRecorder.reset();
         HostFolder host;
         host.List({host.Data("a", "abc"), host.Data("b", "abd")});
         FrmMain form(host.ProgramDir());
@@ -1133,7 +1123,9 @@ private slots:
     }
 
 private:
-    std::vector<Message> mMessages;
+    const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
+
+    std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
 QTEST_MAIN(CompareWindowTest)

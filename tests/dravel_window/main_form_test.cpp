@@ -13,20 +13,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "listing_model.h"
 #include "main_form.h"
-#include "message_box.h"
+#include "message_recorder.h"
 #include "twips.h"
 
 namespace {
-
-struct ShownMessage {
-    QMessageBox::Icon Icon;
-    QString Caption;
-    QString Text;
-};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -100,11 +95,12 @@ private:
     void StartFailing();
     QString Cell(int row, int column) const;
     int Rows() const;
+    const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
 
     std::unique_ptr<QTemporaryDir> mDir;
     QString mTarget;
     std::unique_ptr<MainForm> mForm;
-    std::vector<ShownMessage> mMessages;
+    std::optional<orbelin::test::MessageRecorder> mRecorder;
     int mSocket = -1;
 };
 
@@ -119,16 +115,14 @@ void MainFormTest::init() {
     QVERIFY(QDir(mDir->path()).mkpath("DRV"));
     QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
     WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
-    mMessages.clear();
-    orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                         const QString& text) { mMessages.push_back({icon, caption, text}); });
+    mRecorder.emplace();
 }
 
 void MainFormTest::cleanup() {
     mForm.reset();
     if (mSocket >= 0) ::close(mSocket);
     mSocket = -1;
-    orbelin::SetMessageBoxHandler({});
+    mRecorder.reset();
 }
 
 void MainFormTest::Install(const QByteArray& target) {
@@ -161,8 +155,8 @@ void MainFormTest::StartFailing() {
     mForm->activateWindow();
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), 1);
-    QCOMPARE(mMessages.size(), std::size_t(1));
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
+    QCOMPARE(Messages().size(), std::size_t(1));
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
 }
 
 QString MainFormTest::Cell(int row, int column) const {
@@ -437,9 +431,9 @@ void MainFormTest::changedFileListsNewContentsOnNextKey() {
 void MainFormTest::missingInputFails() {
     StartFailing();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(mMessages[0].Caption, QString("Dravel - start-up error"));
-    QVERIFY(mMessages[0].Text.startsWith("A file needed at start-up could not be read."));
-    QVERIFY(mMessages[0].Text.contains(mDir->filePath("DRV/input.txt")));
+    QCOMPARE(Messages()[0].Caption, QString("Dravel - start-up error"));
+    QVERIFY(Messages()[0].Text.startsWith("A file needed at start-up could not be read."));
+    QVERIFY(Messages()[0].Text.contains(mDir->filePath("DRV/input.txt")));
     QVERIFY(!QFile::exists(mDir->filePath("DRV/input.txt")));
 }
 
@@ -448,8 +442,8 @@ void MainFormTest::missingLanguageFailsInEnglish() {
     QFile::remove(mDir->filePath("language.ini"));
     StartFailing();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(mMessages[0].Caption, QString("Dravel"));
-    QVERIFY(mMessages[0].Text.contains(mDir->filePath("language.ini")));
+    QCOMPARE(Messages()[0].Caption, QString("Dravel"));
+    QVERIFY(Messages()[0].Text.contains(mDir->filePath("language.ini")));
 }
 
 void MainFormTest::languageCutShortKeepsItsMessage_data() {
@@ -480,9 +474,9 @@ void MainFormTest::languageCutShortKeepsItsMessage() {
     UseLanguage(language, records);
     StartFailing();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(mMessages[0].Caption, caption);
+    QCOMPARE(Messages()[0].Caption, caption);
     // The language file is the first read that fails, so the message names it.
-    QCOMPARE(mMessages[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
+    QCOMPARE(Messages()[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
                                     "\nthe language file ends before record " + QString::number(records + 1) +
                                     " of 1000");
 }
@@ -493,7 +487,7 @@ void MainFormTest::emptyFileListsNothing() {
     QCOMPARE(Rows(), 0);
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'a');
     QCOMPARE(Rows(), 0);
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
 }
 
 void MainFormTest::fileOfFourGibibytesFails() {
@@ -502,8 +496,8 @@ void MainFormTest::fileOfFourGibibytesFails() {
     QVERIFY(QFile::resize(mTarget, qint64(1) << 32));
     StartFailing();
     if (QTest::currentTestFailed()) return;
-    QVERIFY(mMessages[0].Text.contains(mTarget));
-    QVERIFY(mMessages[0].Text.contains("4 GiB"));
+    QVERIFY(Messages()[0].Text.contains(mTarget));
+    QVERIFY(Messages()[0].Text.contains("4 GiB"));
 }
 
 void MainFormTest::specialFileFails_data() {
@@ -548,8 +542,8 @@ void MainFormTest::specialFileFails() {
     if (file == "target") WriteFile(mDir->filePath("DRV/input.txt"), "\"" + native + "\"\r\n");
     StartFailing();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(mMessages[0].Caption, caption);
-    QVERIFY2(mMessages[0].Text.contains(path + "\n" + reason), qPrintable(mMessages[0].Text));
+    QCOMPARE(Messages()[0].Caption, caption);
+    QVERIFY2(Messages()[0].Text.contains(path + "\n" + reason), qPrintable(Messages()[0].Text));
 }
 
 QTEST_MAIN(MainFormTest)

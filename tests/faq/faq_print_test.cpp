@@ -1,6 +1,6 @@
 #include "faq_modal.h"
 #include "mainform.h"
-#include "message_box.h"
+#include "message_recorder.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
 
@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,14 +69,11 @@ private:
 
     std::unique_ptr<orbelin::Mainform> mForm;
     std::unique_ptr<QTemporaryDir> mDir;
-    int mMessages = 0;
-    orbelin::MessageBoxHandler mPreviousHandler;
+    std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
 void FaqPrintTest::init() {
-    mMessages = 0;
-    mPreviousHandler =
-        orbelin::SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon, const QString&, const QString&) { ++mMessages; });
+    mRecorder.emplace();
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
     mForm = std::make_unique<orbelin::Mainform>(kPages);
@@ -85,7 +83,7 @@ void FaqPrintTest::init() {
 
 void FaqPrintTest::cleanup() {
     mForm.reset();
-    orbelin::SetMessageBoxHandler(mPreviousHandler);
+    mRecorder.reset();
 }
 
 void FaqPrintTest::OpenPage(int page) {
@@ -154,7 +152,7 @@ void FaqPrintTest::dialogWithSelectionPrintsOnlyIt() {
     QVERIFY(selectionChosen);
     QVERIFY(!pageRangeOffered);
     QCOMPARE(PdfText(path), QStringLiteral("always decodes 32-bit operands"));
-    QCOMPARE(mMessages, 0);
+    QCOMPARE(mRecorder->Messages().size(), std::size_t{0});
 }
 
 void FaqPrintTest::dialogWithoutSelectionPrintsPage() {
@@ -182,7 +180,7 @@ void FaqPrintTest::cancelPrintsNothing() {
     AnswerNextModal([](QDialog* dialog) { dialog->reject(); });
     ClickPrint();
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(mMessages, 0);
+    QCOMPARE(mRecorder->Messages().size(), std::size_t{0});
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
 }

@@ -1,7 +1,7 @@
 #include "faq_modal.h"
 #include "link_cursor.h"
 #include "mainform.h"
-#include "message_box.h"
+#include "message_recorder.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
 #include "twips.h"
@@ -25,17 +25,12 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using orbelin::Mainform;
 
 namespace {
-
-struct MessageCall {
-    QMessageBox::Icon Icon;
-    QString Caption;
-    QString Text;
-};
 
 const QString kLoadFailed = QStringLiteral(
     "Help kernel could not load the help file(s). Please re-install Orbelin in order to restore missing files. "
@@ -118,24 +113,21 @@ private:
     void CheckPageState(int page);
     void CheckLoadFailureEnds();
 
+    const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
+
     std::unique_ptr<Mainform> mForm;
-    std::vector<MessageCall> mMessages;
-    orbelin::MessageBoxHandler mPreviousHandler;
+    std::optional<orbelin::test::MessageRecorder> mRecorder;
     const QString mPages = QStringLiteral(FAQ_PAGES_DIR);
 };
 
 void FaqWindowTest::init() {
-    mMessages.clear();
-    mPreviousHandler = orbelin::SetMessageBoxHandler(
-        [this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-            mMessages.push_back({icon, caption, text});
-        });
+    mRecorder.emplace();
     ShowForm(mPages);
 }
 
 void FaqWindowTest::cleanup() {
     mForm.reset();
-    orbelin::SetMessageBoxHandler(mPreviousHandler);
+    mRecorder.reset();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -167,9 +159,9 @@ void FaqWindowTest::CheckPageState(int page) {
 
 // A page that cannot be read: one critical message, and the program ends.
 void FaqWindowTest::CheckLoadFailureEnds() {
-    QCOMPARE(mMessages.size(), 1u);
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Critical);
-    QCOMPARE(mMessages[0].Text, kLoadFailed);
+    QCOMPARE(Messages().size(), 1u);
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Critical);
+    QCOMPARE(Messages()[0].Text, kLoadFailed);
     QVERIFY(!mForm->isVisible());
 }
 
@@ -179,7 +171,7 @@ void FaqWindowTest::startState() {
     QVERIFY(Button("Command1")->isEnabled());
     QVERIFY(Button("Command2")->isEnabled());
     QVERIFY(Button("cmdContents")->isEnabled());
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
 }
 
 void FaqWindowTest::controlTexts() {
@@ -262,7 +254,7 @@ void FaqWindowTest::linkOpensItsPage() {
     QFETCH(int, index);
     ClickLink(index);
     CheckPageState(index);
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
 }
 
 void FaqWindowTest::browseForwardAndBackThroughAllPages() {
@@ -279,7 +271,7 @@ void FaqWindowTest::browseForwardAndBackThroughAllPages() {
     }
     QTest::mouseClick(Button("cmdBrowse0"), Qt::LeftButton);
     CheckContentsState();
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
 }
 
 void FaqWindowTest::previousOnPageZeroShowsContents() {
@@ -315,7 +307,7 @@ void FaqWindowTest::accessKeys() {
     QTRY_COMPARE(mForm->CurrentPage(), -1);
     CheckContentsState();
     QTest::keyClick(mForm.get(), Qt::Key_H, Qt::AltModifier);
-    QTRY_COMPARE(mMessages.size(), 1u);
+    QTRY_COMPARE(Messages().size(), 1u);
     QTest::keyClick(mForm.get(), Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!mForm->isVisible());
 }
@@ -330,7 +322,7 @@ void FaqWindowTest::missingPageEndsProgram() {
     }
     ShowForm(folder.path());
     ClickLink(2);
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
     ClickLink(3);
     CheckLoadFailureEnds();
 }
@@ -398,7 +390,7 @@ void FaqWindowTest::pageSizeCap() {
         CheckLoadFailureEnds();
         return;
     }
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
     QCOMPARE(Text()->toPlainText(), PageText(folder.path(), 0));
@@ -412,7 +404,7 @@ void FaqWindowTest::longWordStaysOnOneLine() {
     WritePage(folder.path(), "{\\rtf1 " + QByteArray(5000, 'w') + "}");
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
     const QTextBlock block = Text()->document()->firstBlock();
     QCOMPARE(block.text().size(), 5000);
     QCOMPARE(block.layout()->lineCount(), 1);
@@ -421,7 +413,7 @@ void FaqWindowTest::longWordStaysOnOneLine() {
 void FaqWindowTest::missingPageWithRealMessageBox() {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    orbelin::SetMessageBoxHandler({});
+    mRecorder.reset();
     ShowForm(empty.path());
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
@@ -440,9 +432,9 @@ void FaqWindowTest::missingPageWithRealMessageBox() {
 
 void FaqWindowTest::helpText() {
     QTest::mouseClick(Button("Command2"), Qt::LeftButton);
-    QCOMPARE(mMessages.size(), 1u);
-    QCOMPARE(mMessages[0].Icon, QMessageBox::Information);
-    QCOMPARE(mMessages[0].Text,
+    QCOMPARE(Messages().size(), 1u);
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Information);
+    QCOMPARE(Messages()[0].Text,
              QStringLiteral("- Click the visible links or press <<,>> to navigate through the FAQ.\r\n"
                             "- Pressing Print... button when enabled, prints the current faq page.\r\n"
                             "- Quick access the contents by pressing the Contents Key.\r\n"
@@ -480,7 +472,7 @@ void FaqWindowTest::otherKeysDoNotEnd() {
 void FaqWindowTest::closeButtonEnds() {
     QTest::mouseClick(Button("Command1"), Qt::LeftButton);
     QVERIFY(!mForm->isVisible());
-    QVERIFY(mMessages.empty());
+    QVERIFY(Messages().empty());
 }
 
 void FaqWindowTest::linkCursorImage() {

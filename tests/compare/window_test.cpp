@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+#include "captions_fit.h"
 #include "code_page.h"
 #include "fonts.h"
 #include "frm_main.h"
@@ -222,24 +223,6 @@ void Play(ResultListView* view, const QString& script) {
 
 // Each shown label, check box and button of the window is at least as large
 // as its caption asks. (The results' print button is never shown.)
-void CheckCaptionsFit(const QWidget& window) {
-    QList<QWidget*> widgets;
-    for (QLabel* label : window.findChildren<QLabel*>()) widgets << label;
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) widgets << button;
-    QVERIFY(!widgets.isEmpty());
-    for (const QWidget* widget : widgets) {
-        if (!widget->isVisible()) continue;
-        const QSize hint = widget->sizeHint();
-        const QString text = widget->property("text").toString();
-        QVERIFY2(widget->width() >= hint.width() && widget->height() >= hint.height(),
-                 qPrintable(QString("%1 \"%2\": %3x%4, asks %5x%6")
-                                .arg(widget->objectName(), text)
-                                .arg(widget->width())
-                                .arg(widget->height())
-                                .arg(hint.width())
-                                .arg(hint.height())));
-    }
-}
 
 const QString kChoosingBase = "100000000";
 const QString kBaseChosen = "011111111";
@@ -1050,11 +1033,11 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Choose(form, 0);
-        CheckCaptionsFit(form);
+        orbelin::test::CheckCaptionsFit(form);
         form.CompareFiles();
         QVERIFY(form.Results());
         QVERIFY(QTest::qWaitForWindowExposed(form.Results()));
-        CheckCaptionsFit(*form.Results());
+        orbelin::test::CheckCaptionsFit(*form.Results());
     }
 
     // The character column comes from the system's code page, in the window

@@ -1,4 +1,6 @@
+#include "captions_fit.h"
 #include "faq_modal.h"
+#include "fonts.h"
 #include "link_cursor.h"
 #include "mainform.h"
 #include "message_recorder.h"
@@ -71,11 +73,13 @@ class FaqWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void startState();
     void controlTexts();
+    void captionsFitTheirWidgets();
     void linkTexts_data();
     void linkTexts();
     void geometryFromTwips();
@@ -119,6 +123,8 @@ private:
     std::optional<orbelin::test::MessageRecorder> mRecorder;
     const QString mPages = QStringLiteral(FAQ_PAGES_DIR);
 };
+
+void FaqWindowTest::initTestCase() { orbelin::InstallFontFallbacks(); }
 
 void FaqWindowTest::init() {
     mRecorder.emplace();
@@ -172,6 +178,16 @@ void FaqWindowTest::startState() {
     QVERIFY(Button("Command2")->isEnabled());
     QVERIFY(Button("cmdContents")->isEnabled());
     QVERIFY(Messages().empty());
+}
+
+// The buttons keep their design sizes; with the metric-compatible Tahoma
+// the program loads, no caption, link or label is cut, on either view.
+void FaqWindowTest::captionsFitTheirWidgets() {
+    QCOMPARE(QFontInfo(QFont("Tahoma", 9)).family(), QString("Tahoma"));
+    orbelin::test::CheckCaptionsFit(*mForm);
+    ClickLink(2);
+    QTRY_COMPARE(mForm->CurrentPage(), 2);
+    orbelin::test::CheckCaptionsFit(*mForm);
 }
 
 void FaqWindowTest::controlTexts() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "byte_scan.h"
+#include "hex_text.h"
 #include "offset_range.h"
 #include "result_line.h"
 

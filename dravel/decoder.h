@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decoder_state.h"
+#include "hex_text.h"
 
 namespace dravel {
 
@@ -18,10 +19,8 @@ public:
     virtual void AddRow(const DecoderState& state) = 0;
 };
 
-// Eight upper-case hex digits with ':' after the fourth: "0000:1A2F".
-std::string OffsetText(std::uint32_t offset);
-// Writes the 9 characters of OffsetText into out.
-void WriteOffsetText(std::uint32_t offset, char* out);
+// The offset column of a row, as the window and its tests name it.
+using orbelin::OffsetText;
 
 // The disassembler: owns the one DecoderState; every procedure of the listing
 // is a member working on it.

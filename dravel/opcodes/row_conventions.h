@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel {
 
@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 8> kAluNames = {"add", "or",  "adc
 // digits in BytesText.
 inline void EnterRow(DecoderState& s) {
     s.OperandText.clear();
-    s.OpcodeLowDigit = HexDigitValue(s.BytesText[1]);
+    s.OpcodeLowDigit = orbelin::HexDigitValue(s.BytesText[1]);
 }
 
 inline constexpr std::string_view kReserved = "[Reserved]";
@@ -32,7 +32,7 @@ inline std::uint8_t PeekModRm(Decoder& d, std::int64_t pos) {
     DecoderState& s = d.State();
     const std::uint8_t m = d.ByteAt(pos);
     s.HexScratch.clear();
-    AppendHexByte(s.HexScratch, m);
+    orbelin::AppendHexByte(s.HexScratch, m);
     return m;
 }
 

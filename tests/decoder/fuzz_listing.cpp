@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ public:
         if (offset <= mLastOffset || offset >= static_cast<std::int64_t>(state.FileLength)) std::abort();
         if (state.MnemonicText.empty() || state.BytesText.size() < 2 || state.BytesText.size() % 2 != 0) std::abort();
         const std::uint8_t opcode = mDecoder.ByteAt(state.CurrentPos);
-        if (state.BytesText[0] != dravel::kHexDigits[opcode >> 4] ||
-            state.BytesText[1] != dravel::kHexDigits[opcode & 15]) {
-            std::abort();
-        }
+        char digits[2];
+        orbelin::WriteHexByte(digits, opcode);
+        if (state.BytesText[0] != digits[0] || state.BytesText[1] != digits[1]) std::abort();
         mLastOffset = offset;
     }
 

@@ -80,27 +80,6 @@ TEST_P(PagingTest, PagesEndWhereTheDriverStops) {
 INSTANTIATE_TEST_SUITE_P(Cases, PagingTest, testing::ValuesIn(kPagingCases),
                          [](const testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.Name); });
 
-struct OffsetCase {
-    std::uint32_t Offset;
-    std::string_view Text;
-};
-
-constexpr OffsetCase kOffsetCases[] = {
-    {0, "0000:0000"},
-    {0x1A2F, "0000:1A2F"},
-    {0xFFFF, "0000:FFFF"},
-    {0x10000, "0001:0000"},
-    {0xFFFFFFFF, "FFFF:FFFF"},
-};
-
-void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Text; }
-
-class OffsetTextTest : public testing::TestWithParam<OffsetCase> {};
-
-TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) { EXPECT_EQ(OffsetText(GetParam().Offset), GetParam().Text); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetCases));
-
 TEST(ListPageTest, EmptyFileListsNothingAndKeepsNextPageStart) {
     Decoder decoder;
     decoder.FillRegisterTables();

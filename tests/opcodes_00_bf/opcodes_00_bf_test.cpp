@@ -9,7 +9,7 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel {
 namespace {
@@ -353,7 +353,7 @@ TEST(EveryOpcode, ListsExactlyTheBytesItTakes) {
             std::vector<std::uint8_t> data(16, follower);
             data[0] = static_cast<std::uint8_t>(opcode);
             std::string hex;
-            for (const std::uint8_t b : data) AppendHexByte(hex, b);
+            for (const std::uint8_t b : data) orbelin::AppendHexByte(hex, b);
             const std::vector<ListedRow> rows = ListAllOf(data);
             ASSERT_FALSE(rows.empty()) << hex;
             const ListedRow& row = rows.front();

@@ -13,7 +13,7 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 // Instruction lengths of the integer one-byte map and the 0F map against the
 // peer decoder in 32-bit mode, over every ModRM byte with SIB and displacement
@@ -170,7 +170,7 @@ std::string HexText(const std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count && i < bytes.size(); ++i) {
         if (i > 0) text.push_back(' ');
-        AppendHexByte(text, bytes[i]);
+        orbelin::AppendHexByte(text, bytes[i]);
     }
     return text;
 }
@@ -223,7 +223,7 @@ struct RowGroup {
 };
 
 void PrintTo(const RowGroup& g, std::ostream* os) {
-    *os << (g.Map == OpcodeMap::TwoByte ? "0F " : "") << kHexDigits[g.HighDigit] << "x";
+    *os << (g.Map == OpcodeMap::TwoByte ? "0F " : "") << orbelin::kHexDigits[g.HighDigit] << "x";
 }
 
 class PeerLengths : public testing::TestWithParam<RowGroup> {};
@@ -285,7 +285,7 @@ std::vector<RowGroup> AllGroups() {
 INSTANTIATE_TEST_SUITE_P(Maps, PeerLengths, testing::ValuesIn(AllGroups()),
                          [](const testing::TestParamInfo<RowGroup>& info) {
                              return std::string(info.param.Map == OpcodeMap::TwoByte ? "TwoByte0F" : "OneByte") +
-                                    kHexDigits[info.param.HighDigit] + "x";
+                                    orbelin::kHexDigits[info.param.HighDigit] + "x";
                          });
 
 using test::PrintTo;

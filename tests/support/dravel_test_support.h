@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel::test {
 
@@ -16,7 +16,7 @@ inline std::vector<std::uint8_t> Bytes(std::string_view hex) {
     std::vector<std::uint8_t> bytes;
     int high = -1;
     for (const char c : hex) {
-        const int digit = HexDigitValue(c);
+        const int digit = orbelin::HexDigitValue(c);
         if (digit < 0) continue;
         if (high < 0) {
             high = digit;
@@ -44,7 +44,7 @@ inline void EnterInstruction(Decoder& decoder, std::int64_t offset) {
     s.FetchCount = 0;
     s.MnemonicText.clear();
     s.BytesText.clear();
-    AppendHexByte(s.BytesText, decoder.ByteAt(s.CurrentPos));
+    orbelin::AppendHexByte(s.BytesText, decoder.ByteAt(s.CurrentPos));
 }
 
 }  // namespace dravel::test

@@ -9,7 +9,7 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 #include "row_d_fixture.h"
 
 namespace dravel {
@@ -360,7 +360,7 @@ TEST(x87RowD, EveryOpcodeAndSecondByteListsTheBytesItTakes) {
             file.insert(file.end(), std::begin(kTail), std::end(kTail));
             const DecodedRow row = DecodeFirstRow(file);
             std::string taken;
-            for (std::int64_t i = 0; i < row.Length; ++i) AppendHexByte(taken, file[i]);
+            for (std::int64_t i = 0; i < row.Length; ++i) orbelin::AppendHexByte(taken, file[i]);
             SCOPED_TRACE(testing::Message() << std::hex << opcode << ' ' << second);
             EXPECT_FALSE(row.Mnemonic.empty());
             EXPECT_NE(row.Operand, "!");

@@ -76,7 +76,7 @@ void Decoder::RunListing(std::int64_t start, RowSink& sink) {
         if (s.OperandText.size() == 1 && s.OperandText[0] == '!') return;
         if (s.MnemonicText.empty()) continue;
         ++s.RowCount;
-        sink.AddRow(s);
+        sink.AddRow(ListedRow(s));
         // The grid holds RowCount + 1 rows, the header included.
         if (kPaged && s.RowCount + 1 >= s.VisibleRows + 1) break;
     }

@@ -59,6 +59,12 @@ void Decoder::FetchBytes(std::int16_t high, std::int16_t low) {
     s.FetchCount += count;
 }
 
+void Decoder::FetchBytesAfter(std::int64_t skip, std::int16_t high, std::int16_t low) {
+    mState.CurrentPos += skip;
+    FetchBytes(high, low);
+    mState.CurrentPos -= skip;
+}
+
 void Decoder::ShortBranchTarget(std::int16_t& count) {
     DecoderState& s = mState;
     if (s.CurrentPos + count > static_cast<std::int64_t>(s.FileLength)) {

@@ -39,8 +39,8 @@ std::vector<std::uint8_t> MakeCode(std::size_t size) {
 // Touches every text, as a writer would, without the cost of writing.
 class NullSink final : public dravel::RowSink {
 public:
-    void AddRow(const dravel::DecoderState& state) override {
-        mChars += state.BytesText.size() + state.MnemonicText.size() + state.OperandText.size();
+    void AddRow(dravel::ListedRow row) override {
+        mChars += row.Bytes().size() + row.Mnemonic().size() + row.Operands().size();
         ++mRows;
     }
     std::size_t mChars = 0;

@@ -32,9 +32,7 @@ void Decoder::InsertDisp32() {
     // The fetch writes into OperandText, so the operand waits aside; moving keeps its buffer.
     std::string operand = std::move(s.OperandText);
     s.OperandText.clear();
-    ++s.CurrentPos;
-    FetchBytes(4, 0);
-    --s.CurrentPos;
+    FetchBytesAfter(1, 4, 0);
 
     // Leading hex digits as a 32-bit two's-complement value; the end mark "!" reads as 0.
     const std::uint32_t bits = orbelin::ParseLeadingHex(s.OperandText).Value;

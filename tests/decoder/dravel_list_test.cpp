@@ -231,10 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DravelListUnreadable, testing::ValuesIn(kUnreada
 // The lines dravel-list prints, made here from the bytes in memory.
 class LineRecorder : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        Text += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        Text += '\t' + s.BytesText + '\t' + s.MnemonicText + '\t' + s.OperandText + '\n';
-    }
+    void AddRow(ListedRow row) override { Text += RowLine(row, '\t') + '\n'; }
     void EndPage(const DecoderState& s) {
         char text[16];
         std::snprintf(text, sizeof text, "=\t%08X\n", static_cast<unsigned>(s.NextPageStart));

@@ -22,9 +22,8 @@ using test::PrintTo;
 // Whole rows, and what each page leaves for the next one.
 class RowRecorder : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        mPage += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        mPage += ' ' + s.BytesText + ' ' + s.MnemonicText + ' ' + s.OperandText + '|';
+    void AddRow(ListedRow row) override {
+        mPage += RowLine(row, ' ') + '|';
     }
     void EndPage(const DecoderState& s) {
         char text[64];

@@ -19,7 +19,7 @@ inline std::vector<std::uint8_t> PagingFile() { return Bytes("90 9A 00 10 40 00 
 inline bool NinetyRowsDecoded() {
     struct Counter : RowSink {
         int Rows = 0;
-        void AddRow(const DecoderState&) override { ++Rows; }
+        void AddRow(ListedRow) override { ++Rows; }
     } counter;
     Decoder decoder;
     decoder.FillRegisterTables();

@@ -18,9 +18,9 @@ using test::PrintTo;
 // Records a page as "offset offset ... =NextPageStart", offsets in hex.
 class PageRecorder : public RowSink {
 public:
-    void AddRow(const DecoderState& state) override {
+    void AddRow(ListedRow row) override {
         char text[16];
-        std::snprintf(text, sizeof text, "%llX ", static_cast<unsigned long long>(state.CurrentPos - 1));
+        std::snprintf(text, sizeof text, "%X ", static_cast<unsigned>(row.Offset()));
         mText += text;
         ++mRows;
     }

@@ -28,8 +28,9 @@ struct ListedRow {
 
 class RowCollector final : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        Rows.push_back({s.CurrentPos - 1, s.BytesText, s.MnemonicText, s.OperandText, s.FetchCount + 1});
+    void AddRow(dravel::ListedRow row) override {
+        Rows.push_back({row.Offset(), std::string(row.Bytes()), std::string(row.Mnemonic()),
+                        std::string(row.Operands()), row.Length()});
     }
     std::vector<ListedRow> Rows;
 };

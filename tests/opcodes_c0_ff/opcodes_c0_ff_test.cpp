@@ -398,10 +398,7 @@ TEST(RowsCToF, EveryTruncationStaysConsistent) {
 // Rows as the listing shows them: "offset bytes mnemonic operands" per line.
 class Recorder : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        mText += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        mText += ' ' + s.BytesText + ' ' + s.MnemonicText + ' ' + s.OperandText + '\n';
-    }
+    void AddRow(ListedRow row) override { mText += test::RowLine(row, ' ') + '\n'; }
     const std::string& Text() const { return mText; }
 
 private:

@@ -200,8 +200,8 @@ struct FirstRow {
 
 class FirstRowSink final : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        if (!mRow && s.CurrentPos == 1) mRow = FirstRow{s.FetchCount + 1, s.MnemonicText};
+    void AddRow(ListedRow row) override {
+        if (!mRow && row.Offset() == 0) mRow = FirstRow{row.Length(), std::string(row.Mnemonic())};
     }
     const std::optional<FirstRow>& Row() const { return mRow; }
 

@@ -35,6 +35,16 @@ inline std::string HexName(std::string_view hex) {
     return name;
 }
 
+// A row as one line: offset, bytes, mnemonic and operands with separator between.
+inline std::string RowLine(ListedRow row, char separator) {
+    std::string line = OffsetText(row.Offset());
+    for (const std::string_view text : {row.Bytes(), row.Mnemonic(), row.Operands()}) {
+        line += separator;
+        line += text;
+    }
+    return line;
+}
+
 // The state as the listing driver leaves it for a row decoder: CurrentPos on
 // the opcode at offset, nothing fetched, the opcode's digits in BytesText.
 // The operand text is the caller's, so a test can leave stale text there.

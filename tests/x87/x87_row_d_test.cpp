@@ -383,8 +383,9 @@ void PrintTo(const ListedRow& row, std::ostream* os) {
 
 class CollectRows : public RowSink {
 public:
-    void AddRow(const DecoderState& s) override {
-        Rows.push_back({s.CurrentPos - 1, s.BytesText, s.MnemonicText, s.OperandText});
+    void AddRow(dravel::ListedRow row) override {
+        Rows.push_back(
+            {row.Offset(), std::string(row.Bytes()), std::string(row.Mnemonic()), std::string(row.Operands())});
     }
     std::vector<ListedRow> Rows;
 };

@@ -28,18 +28,19 @@ class BufferedRowWriter final : public dravel::RowSink {
 public:
     explicit BufferedRowWriter(std::FILE* out) : mOut(out), mBuffer(new char[kBufferSize]) {}
 
-    void AddRow(const dravel::DecoderState& state) override {
-        const std::size_t length = orbelin::kOffsetTextSize + 1 + state.BytesText.size() + 1 + state.MnemonicText.size() + 1 +
-                                   state.OperandText.size() + 1;
+    void AddRow(dravel::ListedRow row) override {
+        const std::string_view bytes = row.Bytes(), mnemonic = row.Mnemonic(), operands = row.Operands();
+        const std::size_t length =
+            orbelin::kOffsetTextSize + 1 + bytes.size() + 1 + mnemonic.size() + 1 + operands.size() + 1;
         char* at = Reserve(length);
-        orbelin::WriteOffsetText(at, static_cast<std::uint32_t>(state.CurrentPos - 1));
+        orbelin::WriteOffsetText(at, row.Offset());
         at += orbelin::kOffsetTextSize;
         *at++ = '\t';
-        at = Put(at, state.BytesText);
+        at = Put(at, bytes);
         *at++ = '\t';
-        at = Put(at, state.MnemonicText);
+        at = Put(at, mnemonic);
         *at++ = '\t';
-        at = Put(at, state.OperandText);
+        at = Put(at, operands);
         *at = '\n';
         mUsed += length;
     }

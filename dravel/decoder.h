@@ -69,6 +69,9 @@ public:
     void ListAll(std::int64_t start, RowSink& sink);
     void NextPage(RowSink& sink);
     void FirstPage(RowSink& sink);
+    // The row decoder of the opcode's high digit, as the driver calls it once
+    // CurrentPos is on the opcode and its digits are in BytesText.
+    void DecodeOpcode();
 
     // Byte fetch and operand-text helpers.
     void FetchBytes(std::int16_t high, std::int16_t low);
@@ -125,7 +128,6 @@ public:
 private:
     template <bool kPaged>
     void RunListing(std::int64_t start, RowSink& sink);
-    void DecodeOpcode();
 
     DecoderState mState;
 };

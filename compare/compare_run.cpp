@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "byte_scan.h"
+#include "hex_text.h"
 #include "offset_range.h"
 #include "result_line.h"
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hex_text.h"
+
 namespace orbelin {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kStandIn = ".";
 
 bool IsControl(std::string_view utf8) {
@@ -20,28 +21,7 @@ bool IsControl(std::string_view utf8) {
            static_cast<unsigned char>(utf8[1]) < 0xA0;
 }
 
-inline void WriteHexByte(char* out, unsigned value) {
-    out[0] = kHexDigits[(value >> 4) & 0xF];
-    out[1] = kHexDigits[value & 0xF];
-}
-
-constexpr std::size_t kOffsetTextSize = 9;
-
-inline void WriteOffsetText(char* out, std::uint32_t offset) {
-    WriteHexByte(out, offset >> 24);
-    WriteHexByte(out + 2, offset >> 16);
-    out[4] = ':';
-    WriteHexByte(out + 5, offset >> 8);
-    WriteHexByte(out + 7, offset);
-}
-
 }  // namespace
-
-std::string OffsetText(std::uint32_t offset) {
-    std::string text(kOffsetTextSize, ' ');
-    WriteOffsetText(text.data(), offset);
-    return text;
-}
 
 CharColumn::CharColumn(const CodePage& codePage) {
     for (int b = 0; b < 256; ++b) {
@@ -56,8 +36,7 @@ LineFormatter::LineFormatter(const CodePage& codePage) {
     const CharColumn column(codePage);
     for (int b = 0; b < 256; ++b) {
         std::string tail = "    ";
-        tail += kHexDigits[b >> 4];
-        tail += kHexDigits[b & 0xF];
+        AppendHexByte(tail, static_cast<std::uint8_t>(b));
         tail += "   ";
         const std::string_view character = column.Text(static_cast<std::uint8_t>(b));
         tail += tail.size() + character.size() < sizeof mTails[b].Text ? character : kStandIn;

@@ -13,9 +13,6 @@ namespace orbelin {
 // The second of the three lines that close a run over files of different lengths.
 inline constexpr std::string_view kEofMetLine = "EOF met in ";
 
-// The offset column: eight upper-case hex digits, ":" after the fourth (‹0000:1A2F›).
-std::string OffsetText(std::uint32_t offset);
-
 // Text of the character column: the byte in the code page, or "." where the
 // byte is a control code or undefined, so no byte can break or hide a line.
 class CharColumn {

@@ -2,23 +2,9 @@
 
 #include <utility>
 
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel {
-
-void WriteOffsetText(std::uint32_t offset, char* out) {
-    for (int i = 0; i < 8; ++i) {
-        const char digit = kHexDigits[(offset >> (28 - 4 * i)) & 15];
-        out[i < 4 ? i : i + 1] = digit;
-    }
-    out[4] = ':';
-}
-
-std::string OffsetText(std::uint32_t offset) {
-    std::string text(9, ' ');
-    WriteOffsetText(offset, text.data());
-    return text;
-}
 
 Decoder::Decoder() {
     // Row texts are rebuilt per instruction; keep their buffers.
@@ -51,7 +37,7 @@ void Decoder::FillRegisterTables() {
 }
 
 void Decoder::DecodeOpcode() {
-    switch (HexDigitValue(mState.BytesText[0])) {
+    switch (orbelin::HexDigitValue(mState.BytesText[0])) {
         case 0x0: DecodeRow0(); break;
         case 0x1: DecodeRow1(); break;
         case 0x2: DecodeRow2(); break;
@@ -85,12 +71,12 @@ void Decoder::RunListing(std::int64_t start, RowSink& sink) {
         s.MnemonicText.clear();
         if (s.CurrentPos > static_cast<std::int64_t>(s.FileLength)) return;
         s.BytesText.clear();
-        AppendHexByte(s.BytesText, ByteAt(s.CurrentPos));
+        orbelin::AppendHexByte(s.BytesText, ByteAt(s.CurrentPos));
         DecodeOpcode();
         if (s.OperandText.size() == 1 && s.OperandText[0] == '!') return;
         if (s.MnemonicText.empty()) continue;
         ++s.RowCount;
-        sink.AddRow(s);
+        sink.AddRow(ListedRow(s));
         // The grid holds RowCount + 1 rows, the header included.
         if (kPaged && s.RowCount + 1 >= s.VisibleRows + 1) break;
     }

@@ -7,21 +7,37 @@
 #include <vector>
 
 #include "decoder_state.h"
+#include "hex_text.h"
 
 namespace dravel {
 
-// Receives each listed row; the row's texts are in the state, its offset is
-// CurrentPos - 1.
+// One listed row as the driver hands it on: a view of the decoder's texts,
+// valid during AddRow only. Nothing is copied until a sink asks for it.
+class ListedRow {
+public:
+    explicit ListedRow(const DecoderState& state) : mState(state) {}
+
+    std::uint32_t Offset() const { return static_cast<std::uint32_t>(mState.CurrentPos - 1); }
+    std::string_view Bytes() const { return mState.BytesText; }
+    std::string_view Mnemonic() const { return mState.MnemonicText; }
+    std::string_view Operands() const { return mState.OperandText; }
+    // How far the listing moves on, FetchCount + 1: more than Bytes shows where
+    // a displacement cut off by the end of the data is still counted.
+    std::uint32_t Length() const { return static_cast<std::uint32_t>(mState.FetchCount + 1); }
+
+private:
+    const DecoderState& mState;
+};
+
+// Receives each listed row, in file order.
 class RowSink {
 public:
     virtual ~RowSink() = default;
-    virtual void AddRow(const DecoderState& state) = 0;
+    virtual void AddRow(ListedRow row) = 0;
 };
 
-// Eight upper-case hex digits with ':' after the fourth: "0000:1A2F".
-std::string OffsetText(std::uint32_t offset);
-// Writes the 9 characters of OffsetText into out.
-void WriteOffsetText(std::uint32_t offset, char* out);
+// The offset column of a row, as the window and its tests name it.
+using orbelin::OffsetText;
 
 // The disassembler: owns the one DecoderState; every procedure of the listing
 // is a member working on it.
@@ -53,9 +69,15 @@ public:
     void ListAll(std::int64_t start, RowSink& sink);
     void NextPage(RowSink& sink);
     void FirstPage(RowSink& sink);
+    // The row decoder of the opcode's high digit, as the driver calls it once
+    // CurrentPos is on the opcode and its digits are in BytesText.
+    void DecodeOpcode();
 
     // Byte fetch and operand-text helpers.
     void FetchBytes(std::int16_t high, std::int16_t low);
+    // FetchBytes with CurrentPos moved skip bytes forward for the call, so the
+    // bytes come after those already taken; CurrentPos is back afterwards.
+    void FetchBytesAfter(std::int64_t skip, std::int16_t high, std::int16_t low);
     void ShortBranchTarget(std::int16_t& count);
     void NearBranchTarget();
     void DwordToPword();
@@ -106,7 +128,6 @@ public:
 private:
     template <bool kPaged>
     void RunListing(std::int64_t start, RowSink& sink);
-    void DecodeOpcode();
 
     DecoderState mState;
 };

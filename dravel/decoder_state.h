@@ -30,37 +30,63 @@ inline constexpr RegNames kDebugRegNames = {"dr0", "dr1", "dr2", "dr3", "dr4", "
 // The one record every decoding step reads and writes. Positions are 1-based:
 // the byte at offset k of the file is at position k + 1.
 struct DecoderState {
-    // The file's bytes: held in memory, or the file opened at activation and
-    // the window of it that the last read needed. Read only through ByteAt.
+    // The file: set when a file is opened or bytes are handed over, kept until the next one.
+
+    // The bytes, read only through Decoder::ByteAt: all in memory, or the open file and a window of it.
     FileWindow FileData;
+    // The end of the data; positions past it read as 0.
     std::uint32_t FileLength = 0;
+    // The path input.txt names, shown in the window's caption.
     std::string InputPath;
 
+    // The instruction: the driver starts each one, the decoders fill the rest.
+
+    // Position of the opcode byte; decoders move it forward around a helper call and back.
     std::int64_t CurrentPos = 0;
+    // Bytes taken after the opcode; the next instruction starts FetchCount + 1 bytes on.
     std::int64_t FetchCount = 0;
+    // The bytes taken, two digits each, in file order; the driver puts the opcode's there.
     std::string BytesText;
+    // The mnemonic; left empty for bytes no decoder recognises, which then list no row.
     std::string MnemonicText;
+    // The operands; exactly "!" when the instruction runs past the data.
     std::string OperandText;
+    // Digits of the last byte read or value formatted (a branch target); also a peeked ModRM byte.
     std::string HexScratch;
+    // A ModRM operand held aside while the immediate after it is fetched.
     std::string SavedOperandText;
+    // Bytes after the opcode that a fetched immediate skips, counted from BytesText.
     std::int16_t ImmediateSkip = 0;
+    // Low hex digit of the opcode byte, set by every row decoder.
     int OpcodeLowDigit = 0;
+    // Low hex digit of the last memory-form ModRM byte; F7 also keeps its immediate's skip here.
     std::int16_t ModRmLowDigit = 0;
+    // The ModRM byte's low digit, the SIB byte's high digit or the 0F second byte; also a short branch's target.
     std::int64_t ByteValue = 0;
+    // True only while DecodeModRm has the SIB byte of a form with a displacement decoded.
     bool DispFollows = false;
 
-    RegNames Reg32Names{};
-    RegNames Reg16Names{};
-    RegNames Reg8Names{};
-    RegNames SegRegNames{};
-    RegNames MmxRegNames{};
-    RegNames CtrlRegNames{};
-    RegNames DebugRegNames{};
+    // Register names by a 4-bit digit, filled by FillRegisterTables; empty texts before it.
 
+    RegNames Reg32Names{};     // eax..edi
+    RegNames Reg16Names{};     // ax..di
+    RegNames Reg8Names{};      // al..bh
+    RegNames SegRegNames{};    // es..gs, then "?s" and "!s" for the two undefined ones
+    RegNames MmxRegNames{};    // mm0..mm7
+    RegNames CtrlRegNames{};   // cr0..cr7
+    RegNames DebugRegNames{};  // dr0..dr7
+
+    // The listing's place and page size, kept from one page to the next.
+
+    // Rows listed so far on this page.
     std::int64_t RowCount = 0;
+    // Offset the page shown began at.
     std::int64_t PageStart = 0;
+    // Offset key a lists from; a page that ends on the end of the data or on "!" leaves it as it was.
     std::uint32_t NextPageStart = 0;
+    // Rows the grid has room for, set by the window's resize; a page lists at least one.
     std::int16_t VisibleRows = 0;
+    // The first page is listed; a later activation reopens the file without listing.
     bool ListingShown = false;
 };
 

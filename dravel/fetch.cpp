@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel {
 
@@ -9,13 +9,13 @@ namespace {
 
 void SetHexScratchByte(std::string& scratch, std::uint8_t value) {
     scratch.clear();
-    AppendHexByte(scratch, value);
+    orbelin::AppendHexByte(scratch, value);
 }
 
 // Eight digits of the low 32 bits: a negative target shows as its two's complement.
 void AssignHex32(std::string& out, std::int64_t value) {
     out.clear();
-    AppendHex32(out, static_cast<std::uint32_t>(value));
+    orbelin::AppendHex32(out, static_cast<std::uint32_t>(value));
 }
 
 void ReplaceFirstLetter(std::string& text, std::string_view word, char letter) {
@@ -49,15 +49,20 @@ void Decoder::FetchBytes(std::int16_t high, std::int16_t low) {
         std::size_t at = width;
         for (int i = 1; i <= count; ++i) {
             const std::uint8_t value = ByteAt(s.CurrentPos + i);
-            AppendHexByte(s.BytesText, value);
+            orbelin::AppendHexByte(s.BytesText, value);
             at -= 2;
-            front[at] = kHexDigits[value >> 4];
-            front[at + 1] = kHexDigits[value & 15];
+            orbelin::WriteHexByte(front + at, value);
             if (i == low) front[--at] = ':';
             if (i == count) SetHexScratchByte(s.HexScratch, value);
         }
     }
     s.FetchCount += count;
+}
+
+void Decoder::FetchBytesAfter(std::int64_t skip, std::int16_t high, std::int16_t low) {
+    mState.CurrentPos += skip;
+    FetchBytes(high, low);
+    mState.CurrentPos -= skip;
 }
 
 void Decoder::ShortBranchTarget(std::int16_t& count) {
@@ -78,12 +83,7 @@ void Decoder::ShortBranchTarget(std::int16_t& count) {
 void Decoder::NearBranchTarget() {
     DecoderState& s = mState;
     // The leading hex digits, as far as they go; no digits read as 0.
-    std::uint32_t value = 0;
-    for (const char c : s.OperandText) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0) break;
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
-    }
+    const std::uint32_t value = orbelin::ParseLeadingHex(s.OperandText).Value;
     const std::int64_t target = s.CurrentPos + static_cast<std::int32_t>(value) + s.FetchCount;
     AssignHex32(s.OperandText, target);
 }

@@ -1,6 +1,7 @@
 #include "rtf_reader.h"
 
 #include "code_page.h"
+#include "hex_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,13 +94,6 @@ std::string DecodeBytes(std::string_view bytes, const CodePage* page) {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A byte that goes straight into the text in a run of plain characters.
 bool IsPlainTextByte(unsigned char c) {
@@ -372,8 +366,8 @@ RtfError Parser::ControlWord(RtfDocument& document) {
 
 RtfError Parser::HexEscape() {
     if (mIn.size() - mPos < 2) return RtfError::Truncated;
-    const int high = HexValue(mIn[mPos]);
-    const int low = HexValue(mIn[mPos + 1]);
+    const int high = HexDigitValue(mIn[mPos]);
+    const int low = HexDigitValue(mIn[mPos + 1]);
     if (high < 0 || low < 0) return RtfError::BadEscape;
     mPos += 2;
     EscapedByte(static_cast<unsigned char>(high * 16 + low));

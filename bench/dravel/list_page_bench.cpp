@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decoder.h"
-#include "dravel_test_support.h"
+#include "hex_text.h"
 
 namespace {
 
@@ -27,8 +27,11 @@ std::vector<std::uint8_t> MakeCode(std::size_t size) {
     std::vector<std::uint8_t> code;
     code.reserve(size + 16);
     while (code.size() < size) {
-        const std::vector<std::uint8_t> bytes = dravel::test::Bytes(kMix[pick(random)]);
-        code.insert(code.end(), bytes.begin(), bytes.end());
+        const std::string_view hex = kMix[pick(random)];
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+            const int value = orbelin::HexDigitValue(hex[i]) * 16 + orbelin::HexDigitValue(hex[i + 1]);
+            code.push_back(static_cast<std::uint8_t>(value));
+        }
     }
     return code;
 }
@@ -36,8 +39,8 @@ std::vector<std::uint8_t> MakeCode(std::size_t size) {
 // Touches every text, as a writer would, without the cost of writing.
 class NullSink final : public dravel::RowSink {
 public:
-    void AddRow(const dravel::DecoderState& state) override {
-        mChars += state.BytesText.size() + state.MnemonicText.size() + state.OperandText.size();
+    void AddRow(dravel::ListedRow row) override {
+        mChars += row.Bytes().size() + row.Mnemonic().size() + row.Operands().size();
         ++mRows;
     }
     std::size_t mChars = 0;

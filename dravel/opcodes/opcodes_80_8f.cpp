@@ -48,12 +48,7 @@ void DecodeImmediateGroup(Decoder& d) {
     DecoderState& s = d.State();
     s.MnemonicText = kAluNames[RegField(d.ByteAt(s.CurrentPos + 1))];
     const bool byteOperand = (s.OpcodeLowDigit & 1) == 0;
-    if (byteOperand) {
-        d.DecodeModRm8();
-    } else {
-        d.DecodeModRm32();
-    }
-    d.CutAtComma();
+    DecodeRmOnly(d, !byteOperand);
     if (byteOperand) {
         // 80 and 82 read the byte after the bytes listed so far, unchecked.
         const auto listed = static_cast<std::int64_t>(s.BytesText.size() / 2 - 1);

@@ -21,29 +21,16 @@ void ShiftByImmediate(Decoder& d, bool dword) {
     DecoderState& s = d.State();
     const std::uint8_t m = PeekModRm(d, s.CurrentPos + 1);
     s.MnemonicText.assign(kShiftNames[RegField(m)]);
-    if (m >= 192) {
-        s.BytesText += s.HexScratch;
-        ++s.FetchCount;
-        s.OperandText.assign((dword ? s.Reg32Names : s.Reg8Names)[m & 15]);
-        AppendDirectImmediateByte(d, s.CurrentPos + s.FetchCount + 1);
-        return;
-    }
-    if (dword) {
-        d.DecodeModRm32();
+    if (m >= 0xC0) {
+        TakeRegisterForm(s, m, dword);
     } else {
-        d.DecodeModRm8();
+        DecodeRmOnly(d, dword);
     }
-    d.CutAtComma();
     AppendDirectImmediateByte(d, s.CurrentPos + s.FetchCount + 1);
 }
 
 void MoveImmediate(Decoder& d, bool dword) {
-    if (dword) {
-        d.DecodeModRm32();
-    } else {
-        d.DecodeModRm8();
-    }
-    d.CutAtComma();
+    DecodeRmOnly(d, dword);
     FetchImmediateAfterOperand(d, dword ? 4 : 1);
 }
 

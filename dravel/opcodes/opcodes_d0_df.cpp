@@ -23,73 +23,70 @@ constexpr std::array<std::array<std::string_view, 8>, 8> kX87MemoryNames = {{
     {"fild", "[Reserved]", "fist", "fistp", "fbld", "fild", "fbstp", "fistp"},
 }};
 
+using RegFormHelper = void (Decoder::*)(std::uint8_t);
+constexpr std::array<RegFormHelper, 8> kX87RegForms = {
+    &Decoder::X87RegFormD8, &Decoder::X87RegFormD9, &Decoder::X87RegFormDA, &Decoder::X87RegFormDB,
+    &Decoder::X87RegFormDC, &Decoder::X87RegFormDD, &Decoder::X87RegFormDE, &Decoder::X87RegFormDF};
+
+// D4..D7: aam and aad take a fetched base byte; salc and xlat stand alone.
+void AsciiAdjustOrAlone(Decoder& d, int low) {
+    DecoderState& s = d.State();
+    switch (low) {
+        case 4:
+            s.MnemonicText = "aam";
+            d.FetchBytes(1, 0);
+            break;
+        case 5:
+            s.MnemonicText = "aad";
+            d.FetchBytes(1, 0);
+            break;
+        case 6: s.MnemonicText = "salc"; break;
+        default: s.MnemonicText = "xlat"; break;
+    }
+}
+
+// D0..D3: shift group 2 by one (D0, D1) or by cl (D2, D3); the even ones on bytes.
+void ShiftByOneOrCl(Decoder& d, int low, std::uint8_t m) {
+    DecoderState& s = d.State();
+    const bool dword = (low & 1) != 0;
+    s.MnemonicText = kShiftNames[RegField(m)];
+    if (m >= 0xC0) {
+        TakeRegisterForm(s, m, dword);
+    } else {
+        DecodeRmOnly(d, dword);
+    }
+    s.OperandText += low < 2 ? ",1" : ",cl";
+}
+
+// D8..DF: the mnemonic by reg field, then the memory operand or a register form.
+void X87Escape(Decoder& d, int low, std::uint8_t m) {
+    DecoderState& s = d.State();
+    s.MnemonicText = kX87MemoryNames[low - 8][RegField(m)];
+    if (m < 0xC0) {
+        // Every x87 memory operand carries the dword keyword, whatever its real size.
+        DecodeRmOnly(d, true);
+        return;
+    }
+    TakePeekedModRm(s);
+    (d.*kX87RegForms[low - 8])(m);
+}
+
 }  // namespace
 
 void Decoder::DecodeRowD() {
-    DecoderState& s = mState;
-    EnterRow(s);
-    const int low = s.OpcodeLowDigit;
-
+    EnterRow(mState);
+    const int low = mState.OpcodeLowDigit;
     if (low >= 4 && low <= 7) {
-        switch (low) {
-            case 4:
-                s.MnemonicText = "aam";
-                FetchBytes(1, 0);
-                break;
-            case 5:
-                s.MnemonicText = "aad";
-                FetchBytes(1, 0);
-                break;
-            case 6: s.MnemonicText = "salc"; break;
-            default: s.MnemonicText = "xlat"; break;
-        }
+        AsciiAdjustOrAlone(*this, low);
         return;
     }
-
     // The ModRM byte is read without an end test: past the data it reads as 0.
-    const std::uint8_t m = PeekModRm(*this, s.CurrentPos + 1);
-    const int reg = RegField(m);
-    const bool registerForm = m >= 0xC0;
-
+    const std::uint8_t m = PeekModRm(*this, mState.CurrentPos + 1);
     if (low < 4) {
-        const bool bytes = (low & 1) == 0;
-        const std::string_view count = low < 2 ? ",1" : ",cl";
-        s.MnemonicText = kShiftNames[reg];
-        if (registerForm) {
-            s.BytesText += s.HexScratch;
-            s.OperandText = (bytes ? s.Reg8Names : s.Reg32Names)[m & 15];
-            s.FetchCount += 1;
-        } else {
-            if (bytes) {
-                DecodeModRm8();
-            } else {
-                DecodeModRm32();
-            }
-            CutAtComma();
-        }
-        s.OperandText += count;
-        return;
+        ShiftByOneOrCl(*this, low, m);
+    } else {
+        X87Escape(*this, low, m);
     }
-
-    s.MnemonicText = kX87MemoryNames[low - 8][reg];
-    if (!registerForm) {
-        // Every x87 memory operand carries the dword keyword, whatever its real size.
-        DecodeModRm32();
-        CutAtComma();
-        return;
-    }
-    s.BytesText += s.HexScratch;
-    switch (low) {
-        case 8: X87RegFormD8(m); break;
-        case 9: X87RegFormD9(m); break;
-        case 10: X87RegFormDA(m); break;
-        case 11: X87RegFormDB(m); break;
-        case 12: X87RegFormDC(m); break;
-        case 13: X87RegFormDD(m); break;
-        case 14: X87RegFormDE(m); break;
-        default: X87RegFormDF(m); break;
-    }
-    s.FetchCount += 1;
 }
 
 }  // namespace dravel

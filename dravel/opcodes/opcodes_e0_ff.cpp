@@ -67,24 +67,13 @@ void UnaryGroup(Decoder& d, bool dword) {
     DecoderState& s = d.State();
     const int reg = RegField(PeekModRm(d, s.CurrentPos + 1));
     s.MnemonicText.assign(kUnaryNames[reg]);
-    if (dword) {
-        d.DecodeModRm32();
-    } else {
-        d.DecodeModRm8();
-    }
-    d.CutAtComma();
+    DecodeRmOnly(d, dword);
     if (reg > 1) return;
     if (dword) {
         // Unlike the other fetched immediates, the skip is FetchCount, which
         // still counts a displacement cut off by the end of the data.
         s.ModRmLowDigit = static_cast<std::int16_t>(s.FetchCount);
-        s.SavedOperandText.assign(s.OperandText);
-        s.OperandText.clear();
-        s.CurrentPos += s.ModRmLowDigit;
-        d.FetchBytes(4, 0);
-        s.CurrentPos -= s.ModRmLowDigit;
-        s.OperandText.insert(0, 1, ',');
-        s.OperandText.insert(0, s.SavedOperandText);
+        AppendFetchedImmediate(d, s.ModRmLowDigit, 4);
     } else {
         AppendDirectImmediateByte(d, s.CurrentPos + s.FetchCount + 1);
     }
@@ -93,8 +82,7 @@ void UnaryGroup(Decoder& d, bool dword) {
 void ByteIncrementGroup(Decoder& d) {
     DecoderState& s = d.State();
     const int reg = RegField(PeekModRm(d, s.CurrentPos + 1));
-    d.DecodeModRm8();
-    d.CutAtComma();
+    DecodeRmOnly(d, false);
     if (reg == 0) {
         s.MnemonicText.assign("inc");
     } else if (reg == 1) {
@@ -109,12 +97,8 @@ void DwordGroup(Decoder& d) {
     DecoderState& s = d.State();
     const DwordGroupEntry& entry = kDwordGroup[RegField(PeekModRm(d, s.CurrentPos + 1))];
     s.MnemonicText.assign(entry.Mnemonic);
-    d.DecodeModRm32();
-    if (entry.Form == DwordGroupForm::Reserved) {
-        s.OperandText.clear();
-        return;
-    }
-    d.CutAtComma();
+    DecodeRmOnly(d, true);
+    if (entry.Form == DwordGroupForm::Reserved) s.OperandText.clear();
     if (entry.Form == DwordGroupForm::FarPointer) d.DwordToPword();
 }
 

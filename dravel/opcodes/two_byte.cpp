@@ -22,10 +22,7 @@ void RunModRm(Decoder& d, void (Decoder::*decodeModRm)()) {
 }
 
 void NearJump(Decoder& d) {
-    DecoderState& s = d.State();
-    ++s.CurrentPos;
-    d.FetchBytes(4, 0);
-    --s.CurrentPos;
+    d.FetchBytesAfter(1, 4, 0);
     d.NearBranchTarget();
 }
 

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace dravel {
 
@@ -19,10 +19,11 @@ void Decoder::InsertDisp8(std::int16_t count) {
     DecoderState& s = mState;
     s.FetchCount += count;
     const std::uint8_t value = ByteAt(s.CurrentPos + s.FetchCount);
-    AppendHexByte(s.BytesText, value);
+    orbelin::AppendHexByte(s.BytesText, value);
     const bool negative = value >= 0x80;
-    const auto magnitude = static_cast<std::uint8_t>(negative ? 256 - value : value);
-    const char text[3] = {negative ? '-' : '+', kHexDigits[magnitude >> 4], kHexDigits[magnitude & 15]};
+    char text[3];
+    text[0] = negative ? '-' : '+';
+    orbelin::WriteHexByte(text + 1, static_cast<std::uint8_t>(negative ? 256 - value : value));
     s.OperandText.insert(DisplacementAt(s.OperandText), text, 3);
 }
 
@@ -31,23 +32,16 @@ void Decoder::InsertDisp32() {
     // The fetch writes into OperandText, so the operand waits aside; moving keeps its buffer.
     std::string operand = std::move(s.OperandText);
     s.OperandText.clear();
-    ++s.CurrentPos;
-    FetchBytes(4, 0);
-    --s.CurrentPos;
+    FetchBytesAfter(1, 4, 0);
 
     // Leading hex digits as a 32-bit two's-complement value; the end mark "!" reads as 0.
-    std::uint32_t bits = 0;
-    for (const char c : s.OperandText) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0) break;
-        bits = (bits << 4) | static_cast<std::uint32_t>(digit);
-    }
+    const std::uint32_t bits = orbelin::ParseLeadingHex(s.OperandText).Value;
     // 80000000h has no positive counterpart; unsigned negation still yields its magnitude.
     const bool negative = (bits & 0x80000000u) != 0;
     const std::uint32_t magnitude = negative ? 0u - bits : bits;
     char text[9];
     text[0] = negative ? '-' : '+';
-    for (int i = 0; i < 8; ++i) text[1 + i] = kHexDigits[(magnitude >> (28 - 4 * i)) & 15];
+    orbelin::WriteHex32(text + 1, magnitude);
     operand.insert(DisplacementAt(operand), text, 9);
     s.OperandText = std::move(operand);
 }

@@ -30,9 +30,7 @@ void Decoder::DecodeSib(std::string_view sizeKeyword) {
 
     if (!s.DispFollows && (low == 5 || low == 13)) {
         // No base register: a 32-bit displacement after the SIB byte stands in its place.
-        ++s.CurrentPos;
-        FetchBytes(4, 0);
-        --s.CurrentPos;
+        FetchBytesAfter(1, 4, 0);
         s.OperandText.insert(0, sizeKeyword);
         s.OperandText.append(index);
         return;

@@ -33,10 +33,9 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-void ListingModel::AddRow(const dravel::DecoderState& state) {
-    const auto offset = static_cast<std::uint32_t>(state.CurrentPos - 1);
-    mRows.push_back({QString::fromLatin1(dravel::OffsetText(offset)), QString::fromLatin1(state.BytesText),
-                     QString::fromLatin1(state.MnemonicText), QString::fromLatin1(state.OperandText)});
+void ListingModel::AddRow(dravel::ListedRow row) {
+    mRows.push_back({QString::fromLatin1(dravel::OffsetText(row.Offset())), QString::fromLatin1(row.Bytes()),
+                     QString::fromLatin1(row.Mnemonic()), QString::fromLatin1(row.Operands())});
 }
 
 void ListingModel::BeginPage() {

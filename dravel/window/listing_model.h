@@ -20,7 +20,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void AddRow(const dravel::DecoderState& state) override;
+    void AddRow(dravel::ListedRow row) override;
 
     // A page is built between these two: the view sees one reset.
     void BeginPage();

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace {
 
@@ -28,18 +28,19 @@ class BufferedRowWriter final : public dravel::RowSink {
 public:
     explicit BufferedRowWriter(std::FILE* out) : mOut(out), mBuffer(new char[kBufferSize]) {}
 
-    void AddRow(const dravel::DecoderState& state) override {
-        const std::size_t length = 9 + 1 + state.BytesText.size() + 1 + state.MnemonicText.size() + 1 +
-                                   state.OperandText.size() + 1;
+    void AddRow(dravel::ListedRow row) override {
+        const std::string_view bytes = row.Bytes(), mnemonic = row.Mnemonic(), operands = row.Operands();
+        const std::size_t length =
+            orbelin::kOffsetTextSize + 1 + bytes.size() + 1 + mnemonic.size() + 1 + operands.size() + 1;
         char* at = Reserve(length);
-        dravel::WriteOffsetText(static_cast<std::uint32_t>(state.CurrentPos - 1), at);
-        at += 9;
+        orbelin::WriteOffsetText(at, row.Offset());
+        at += orbelin::kOffsetTextSize;
         *at++ = '\t';
-        at = Put(at, state.BytesText);
+        at = Put(at, bytes);
         *at++ = '\t';
-        at = Put(at, state.MnemonicText);
+        at = Put(at, mnemonic);
         *at++ = '\t';
-        at = Put(at, state.OperandText);
+        at = Put(at, operands);
         *at = '\n';
         mUsed += length;
     }
@@ -48,7 +49,7 @@ public:
         char* at = Reserve(11);
         at[0] = '=';
         at[1] = '\t';
-        for (int i = 0; i < 8; ++i) at[2 + i] = dravel::kHexDigits[(nextPageStart >> (28 - 4 * i)) & 15];
+        orbelin::WriteHex32(at + 2, nextPageStart);
         at[10] = '\n';
         mUsed += 11;
     }

@@ -10,72 +10,17 @@
 #include "case_printing.h"
 #include "decoder.h"
 #include "dravel_test_support.h"
+#include "row_harness.h"
 
-namespace dravel {
+namespace dravel::test {
 namespace {
 
-using test::Bytes;
-using test::HexCaseName;
-using test::HexName;
 using test::PrintTo;
 
-struct Decoded {
-    std::string Bytes;
-    std::string Mnemonic;
-    std::string Operands;
-    std::int64_t Length = 0;
-};
-
-// Sets the state up as the listing driver does before it calls a row decoder,
-// and decodes the instruction at offset. 0F goes straight to the two-byte map
-// after the entry steps of its row.
-Decoded DecodeAt(Decoder& decoder, std::int64_t offset) {
-    test::EnterInstruction(decoder, offset);
-    DecoderState& s = decoder.State();
-    s.OperandText = "stale";
-    const std::uint8_t opcode = decoder.ByteAt(s.CurrentPos);
-    switch (opcode >> 4) {
-        case 0xC: decoder.DecodeRowC(); break;
-        case 0xE: decoder.DecodeRowE(); break;
-        case 0xF: decoder.DecodeRowF(); break;
-        case 0x0:
-            EXPECT_EQ(opcode, 0x0F);
-            s.OperandText.clear();
-            s.OpcodeLowDigit = 15;
-            decoder.DecodeTwoByte();
-            break;
-        default: ADD_FAILURE() << "not a row of these tests"; break;
-    }
-    EXPECT_EQ(s.CurrentPos, offset + 1) << "CurrentPos must be back at the opcode";
-    return {s.BytesText, s.MnemonicText, s.OperandText, s.FetchCount + 1};
-}
-
-Decoded DecodeOne(std::vector<std::uint8_t> data, std::int64_t offset = 0) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(data));
-    return DecodeAt(decoder, offset);
-}
-
-// The whole file is Hex: bytes past it are past the end of the data.
-struct RowCase {
-    std::string_view Hex;
-    std::string_view Bytes;
-    std::string_view Mnemonic;
-    std::string_view Operands;
-    std::int64_t Length;
-};
-
+// The row decoder alone, so that a row ending in "!" shows what it holds.
 class RowTest : public testing::TestWithParam<RowCase> {};
 
-TEST_P(RowTest, Decodes) {
-    const RowCase& c = GetParam();
-    const Decoded got = DecodeOne(Bytes(c.Hex));
-    EXPECT_EQ(got.Bytes, c.Bytes) << "bytes";
-    EXPECT_EQ(got.Mnemonic, c.Mnemonic) << "mnemonic";
-    EXPECT_EQ(got.Operands, c.Operands) << "operands";
-    EXPECT_EQ(got.Length, c.Length) << "length";
-}
+TEST_P(RowTest, Decodes) { ExpectDecodesRow(GetParam()); }
 
 constexpr RowCase kRowC[] = {
     {"C1 E0 04", "C1E004", "shl", "eax,04", 3},
@@ -312,7 +257,8 @@ TEST_P(NearJumpTest, Target) {
     std::vector<std::uint8_t> data(static_cast<std::size_t>(c.Offset), 0x90);
     const std::vector<std::uint8_t> code = Bytes(c.Hex);
     data.insert(data.end(), code.begin(), code.end());
-    const Decoded got = DecodeOne(std::move(data), c.Offset);
+    ReadyDecoder decoder(std::move(data));
+    const Row got = DecodeRowAt(decoder, c.Offset);
     EXPECT_EQ(got.Mnemonic, c.Mnemonic) << "mnemonic";
     EXPECT_EQ(got.Operands, c.Target) << "target";
 }
@@ -326,13 +272,11 @@ INSTANTIATE_TEST_SUITE_P(TwoByte, NearJumpTest, testing::ValuesIn(kNearJumps), H
 
 // F7 keeps its skip, the bytes counted by FetchCount, in ModRmLowDigit.
 TEST(RowF, TestFormKeepsSkipInModRmLowDigit) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(Bytes("F7 05 11 22 33"));
-    DecodeAt(decoder, 0);
+    ReadyDecoder decoder(Bytes("F7 05 11 22 33"));
+    DecodeRowAt(decoder, 0);
     EXPECT_EQ(decoder.State().ModRmLowDigit, 5);
     decoder.SetFileData(Bytes("F7 44 24 08 FF 00 00 00"));
-    DecodeAt(decoder, 0);
+    DecodeRowAt(decoder, 0);
     EXPECT_EQ(decoder.State().ModRmLowDigit, 3);
 }
 
@@ -340,7 +284,7 @@ TEST(RowF, TestFormKeepsSkipInModRmLowDigit) {
 TEST(RowsCToF, EveryOpcodeListsARow) {
     for (int opcode = 0xC0; opcode <= 0xFF; ++opcode) {
         if (opcode >= 0xD0 && opcode <= 0xDF) continue;
-        const Decoded got = DecodeOne({static_cast<std::uint8_t>(opcode), 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        const Row got = DecodeFirstRow({static_cast<std::uint8_t>(opcode), 0, 0, 0, 0, 0, 0, 0, 0, 0});
         EXPECT_FALSE(got.Mnemonic.empty()) << std::hex << opcode;
     }
 }
@@ -358,7 +302,7 @@ bool IsReservedSecondByte(int b) {
 TEST(TwoByte, ReservedExactlyWhereNoInstructionIsNamed) {
     for (int second = 0; second < 256; ++second) {
         // A ModRM byte of reg field 1 keeps the groups 0F 00 and 0F C7 named.
-        const Decoded got = DecodeOne({0x0F, static_cast<std::uint8_t>(second), 0x08, 0, 0, 0, 0, 0, 0});
+        const Row got = DecodeFirstRow({0x0F, static_cast<std::uint8_t>(second), 0x08, 0, 0, 0, 0, 0, 0});
         if (IsReservedSecondByte(second)) {
             EXPECT_EQ(got.Mnemonic, "[Reserved]") << std::hex << second;
             EXPECT_EQ(got.Operands, "") << std::hex << second;
@@ -385,7 +329,7 @@ TEST(RowsCToF, EveryTruncationStaysConsistent) {
             full.push_back(modRm);
             full.insert(full.end(), tail.begin(), tail.end());
             for (std::size_t size = 1; size <= full.size(); ++size) {
-                const Decoded got = DecodeOne({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)});
+                const Row got = DecodeFirstRow({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)});
                 const std::string where = HexName(got.Bytes) + " of " + std::to_string(size);
                 EXPECT_TRUE(!got.Mnemonic.empty() || got.Operands == "!") << where;
                 EXPECT_EQ(got.Bytes.size() % 2, 0U) << where;
@@ -395,19 +339,6 @@ TEST(RowsCToF, EveryTruncationStaysConsistent) {
     }
 }
 
-// Rows as the listing shows them: "offset bytes mnemonic operands" per line.
-class Recorder : public RowSink {
-public:
-    void AddRow(const DecoderState& s) override {
-        mText += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        mText += ' ' + s.BytesText + ' ' + s.MnemonicText + ' ' + s.OperandText + '\n';
-    }
-    const std::string& Text() const { return mText; }
-
-private:
-    std::string mText;
-};
-
 struct ListingCase {
     std::string_view Hex;
     std::string_view Rows;
@@ -415,14 +346,8 @@ struct ListingCase {
 
 class ListingTest : public testing::TestWithParam<ListingCase> {};
 
-TEST_P(ListingTest, Lists) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(Bytes(GetParam().Hex));
-    Recorder recorder;
-    decoder.ListAll(0, recorder);
-    EXPECT_EQ(recorder.Text(), GetParam().Rows);
-}
+// Rows as the listing shows them: "offset bytes mnemonic operands" per line.
+TEST_P(ListingTest, Lists) { EXPECT_EQ(ListedLines(Bytes(GetParam().Hex), ' '), GetParam().Rows); }
 
 constexpr ListingCase kListings[] = {
     // A fetch whose text the decoder leaves alone ends the listing on its "!".
@@ -446,4 +371,4 @@ constexpr ListingCase kListings[] = {
 INSTANTIATE_TEST_SUITE_P(Listing, ListingTest, testing::ValuesIn(kListings), HexCaseName<ListingCase>);
 
 }  // namespace
-}  // namespace dravel
+}  // namespace dravel::test

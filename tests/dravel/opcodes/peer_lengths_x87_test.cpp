@@ -1,17 +1,15 @@
-#include <Zydis/Zydis.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include <vector>
 
-#include "row_d_fixture.h"
+#include "peer_decoder.h"
+#include "row_harness.h"
 
-namespace dravel {
+namespace dravel::test {
 namespace {
 
-using x87test::DecodeFirstRow;
 
 // Encodings the peer rejects but the listing shows as placeholder rows, so
 // that it stays in step with the bytes.
@@ -56,22 +54,6 @@ const std::string_view* PeerGapReason(std::uint8_t escape, std::uint8_t modRm) {
     return nullptr;
 }
 
-class PeerDecoder {
-public:
-    PeerDecoder() { ZydisDecoderInit(&mDecoder, ZYDIS_MACHINE_MODE_LEGACY_32, ZYDIS_STACK_WIDTH_32); }
-
-    std::optional<int> Length(const std::vector<std::uint8_t>& bytes) const {
-        ZydisDecodedInstruction instruction;
-        if (!ZYAN_SUCCESS(ZydisDecoderDecodeInstruction(&mDecoder, nullptr, bytes.data(),
-                                                         bytes.size(), &instruction)))
-            return std::nullopt;
-        return instruction.length;
-    }
-
-private:
-    ZydisDecoder mDecoder;
-};
-
 // The bytes after the ModRM byte serve as SIB byte and displacement; the two
 // SIB bytes give a base register and, under mod 00, a 32-bit displacement.
 TEST(x87PeerLengths, EveryEscapeAndModRmTakesAsManyBytesAsThePeer) {
@@ -87,7 +69,7 @@ TEST(x87PeerLengths, EveryEscapeAndModRmTakesAsManyBytesAsThePeer) {
                 const auto peerLength = peer.Length(bytes);
                 SCOPED_TRACE(testing::Message() << std::hex << std::uppercase << escape << ' '
                                                 << modRm << ' ' << int{sib} << ": "
-                                                << row.Mnemonic << ' ' << row.Operand);
+                                                << row.Mnemonic << ' ' << row.Operands);
 
                 const std::string_view* gap =
                     PeerGapReason(static_cast<std::uint8_t>(escape), static_cast<std::uint8_t>(modRm));
@@ -111,4 +93,4 @@ TEST(x87PeerLengths, EveryEscapeAndModRmTakesAsManyBytesAsThePeer) {
 }
 
 }  // namespace
-}  // namespace dravel
+}  // namespace dravel::test

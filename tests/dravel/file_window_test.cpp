@@ -12,7 +12,8 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "decoder_support.h"
+#include "dravel_test_support.h"
+#include "row_harness.h"
 
 namespace dravel::test {
 namespace {
@@ -20,24 +21,18 @@ namespace {
 using test::PrintTo;
 
 // Whole rows, and what each page leaves for the next one.
-class RowRecorder : public RowSink {
+class RowRecorder : public LineCollector {
 public:
-    void AddRow(const DecoderState& s) override {
-        mPage += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        mPage += ' ' + s.BytesText + ' ' + s.MnemonicText + ' ' + s.OperandText + '|';
-    }
+    RowRecorder() : LineCollector(' ', '|') {}
     void EndPage(const DecoderState& s) {
         char text[64];
         std::snprintf(text, sizeof text, "=%X rows %lld fetch %lld", static_cast<unsigned>(s.NextPageStart),
                       static_cast<long long>(s.RowCount), static_cast<long long>(s.FetchCount));
-        Pages.push_back(mPage + text);
-        mPage.clear();
+        Pages.push_back(Text + text);
+        Text.clear();
     }
 
     std::vector<std::string> Pages;
-
-private:
-    std::string mPage;
 };
 
 std::vector<std::uint8_t> RandomBytes(std::size_t size, std::uint32_t seed, std::string_view tailHex = "") {
@@ -74,9 +69,7 @@ std::vector<std::string> ListEverything(Decoder& decoder) {
 }
 
 std::vector<std::string> ListInMemory(std::vector<std::uint8_t> bytes) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(bytes));
+    ReadyDecoder decoder(std::move(bytes));
     return ListEverything(decoder);
 }
 
@@ -103,8 +96,7 @@ protected:
     }
 
     // A decoder listing mPath, windowSize bytes read at a time.
-    void Open(Decoder& decoder, std::size_t windowSize) {
-        decoder.FillRegisterTables();
+    void Open(ReadyDecoder& decoder, std::size_t windowSize) {
         std::string reason;
         ASSERT_TRUE(decoder.OpenFile(mPath, windowSize, reason)) << reason;
     }
@@ -135,7 +127,7 @@ TEST_P(PagedFileTest, ListsExactlyAsTheWholeFileInMemory) {
     for (const auto& bytes : files) {
         SCOPED_TRACE(bytes.size());
         Write(bytes);
-        Decoder decoder;
+        ReadyDecoder decoder;
         Open(decoder, GetParam().WindowSize);
         ASSERT_EQ(decoder.State().FileLength, bytes.size());
         ExpectSamePages(ListEverything(decoder), ListInMemory(bytes));
@@ -165,7 +157,7 @@ class ChangedAfterOpenTest : public FileWindowTest, public testing::WithParamInt
 TEST_P(ChangedAfterOpenTest, ReadsTheOpenedLengthWithZerosForLostBytes) {
     std::vector<std::uint8_t> bytes = RandomBytes(kOpenedLength, 5);
     Write(bytes);
-    Decoder decoder;
+    ReadyDecoder decoder;
     Open(decoder, 1024);
     bytes.resize(GetParam().NewLength, 0x90);
     Write(bytes);
@@ -216,7 +208,7 @@ TEST_P(LastBytesTest, LargestFileListsItsLastPage) {
         ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), at), static_cast<ssize_t>(tail.size()));
         ::close(fd);
     }
-    Decoder decoder;
+    ReadyDecoder decoder;
     Open(decoder, kPageWindowSize);
     DecoderState& state = decoder.State();
     ASSERT_EQ(state.FileLength, 0xFFFFFFFFu);

@@ -4,7 +4,7 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "decoder_support.h"
+#include "dravel_test_support.h"
 
 namespace dravel::test {
 namespace {
@@ -40,7 +40,7 @@ class FetchBytesTest : public testing::TestWithParam<FetchCase> {};
 
 TEST_P(FetchBytesTest, TakesBytesOrMarksTheEnd) {
     const FetchCase& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes(c.File));
     DecoderState& s = decoder.State();
     s.CurrentPos = c.Pos;
@@ -83,7 +83,7 @@ TEST_P(ShortBranchTargetTest, TargetsTheNextInstructionPlusTheByte) {
     const ShortBranchCase& c = GetParam();
     std::vector<std::uint8_t> file(static_cast<std::size_t>(c.Offset), 0x90);
     for (const std::uint8_t b : Bytes(c.Bytes)) file.push_back(b);
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, file, c.Offset);
     DecoderState& s = decoder.State();
     s.FetchCount = c.FetchCountBefore;
@@ -119,7 +119,7 @@ class NearBranchTargetTest : public testing::TestWithParam<NearBranchCase> {};
 
 TEST_P(NearBranchTargetTest, AddsTheDisplacementToTheNextInstruction) {
     const NearBranchCase& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     DecoderState& s = decoder.State();
     s.CurrentPos = c.Pos;
     s.FetchCount = c.FetchCount;
@@ -160,7 +160,7 @@ class RewriteTest : public testing::TestWithParam<RewriteCase> {};
 
 TEST_P(RewriteTest, RewritesTheOperandText) {
     const RewriteCase& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     decoder.State().OperandText = c.Before;
     switch (c.Op) {
         case Rewrite::DwordToPword: decoder.DwordToPword(); break;
@@ -174,8 +174,7 @@ TEST_P(RewriteTest, RewritesTheOperandText) {
 INSTANTIATE_TEST_SUITE_P(Cases, RewriteTest, testing::ValuesIn(kRewriteCases), CaseName<RewriteCase>);
 
 TEST(ByteAtTest, ReadsZeroOutsideTheDataWhateverTheDistance) {
-    Decoder decoder;
-    decoder.SetFileData(Bytes("11 22"));
+    ReadyDecoder decoder(Bytes("11 22"));
     EXPECT_EQ(decoder.ByteAt(1), 0x11);
     EXPECT_EQ(decoder.ByteAt(2), 0x22);
     for (const std::int64_t pos : {std::int64_t{3}, std::int64_t{23}, std::int64_t{0}, std::int64_t{-1},

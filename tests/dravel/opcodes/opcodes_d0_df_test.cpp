@@ -9,37 +9,18 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
-#include "row_d_fixture.h"
+#include "dravel_test_support.h"
+#include "hex_text.h"
+#include "row_harness.h"
 
-namespace dravel {
+namespace dravel::test {
 namespace {
 
-using x87test::DecodedRow;
-using x87test::DecodeFirstRow;
-using test::Bytes;
-using test::HexCaseName;
 using test::PrintTo;
-
-struct RowCase {
-    std::string_view Hex;  // the whole file
-    std::string_view Bytes;
-    std::string_view Mnemonic;
-    std::string_view Operand;
-    int Length = 0;  // 0: as many bytes as Bytes shows
-};
 
 class RowD : public testing::TestWithParam<RowCase> {};
 
-TEST_P(RowD, ListsTheRow) {
-    const RowCase& c = GetParam();
-    const DecodedRow row = DecodeFirstRow(Bytes(c.Hex));
-    const int length = c.Length != 0 ? c.Length : static_cast<int>(c.Bytes.size() / 2);
-    EXPECT_EQ(row.Bytes, c.Bytes) << "bytes";
-    EXPECT_EQ(row.Mnemonic, c.Mnemonic) << "mnemonic";
-    EXPECT_EQ(row.Operand, c.Operand) << "operand";
-    EXPECT_EQ(row.Length, length) << "length";
-}
+TEST_P(RowD, ListsTheRow) { ExpectDecodesRow(GetParam()); }
 
 constexpr RowCase kShiftGroup[] = {
     {"D0 C1", "D0C1", "rol", "cl,1"},
@@ -321,11 +302,9 @@ TEST_P(X87RegisterFormHelper, DecidesFromTheByteItIsGiven) {
         &Decoder::X87RegFormDC, &Decoder::X87RegFormDD, &Decoder::X87RegFormDE, &Decoder::X87RegFormDF};
     const HelperCase& c = GetParam();
     const std::vector<std::uint8_t> bytes = Bytes(c.Hex);
-    Decoder decoder;
-    decoder.FillRegisterTables();
     // What follows the escape in the data is not the byte handed over.
-    decoder.SetFileData({bytes[0], 0x00});
-    test::EnterInstruction(decoder, 0);
+    ReadyDecoder decoder({bytes[0], 0x00});
+    EnterInstruction(decoder, 0);
     DecoderState& s = decoder.State();
     s.MnemonicText = c.RowMnemonic;
     s.OperandText = "stale";
@@ -358,48 +337,40 @@ TEST(x87RowD, EveryOpcodeAndSecondByteListsTheBytesItTakes) {
             std::vector<std::uint8_t> file = {static_cast<std::uint8_t>(opcode),
                                               static_cast<std::uint8_t>(second)};
             file.insert(file.end(), std::begin(kTail), std::end(kTail));
-            const DecodedRow row = DecodeFirstRow(file);
+            const Row row = DecodeFirstRow(file);
             std::string taken;
-            for (std::int64_t i = 0; i < row.Length; ++i) AppendHexByte(taken, file[i]);
+            for (std::int64_t i = 0; i < row.Length; ++i) orbelin::AppendHexByte(taken, file[i]);
             SCOPED_TRACE(testing::Message() << std::hex << opcode << ' ' << second);
             EXPECT_FALSE(row.Mnemonic.empty());
-            EXPECT_NE(row.Operand, "!");
+            EXPECT_NE(row.Operands, "!");
             EXPECT_EQ(row.Bytes, taken);
         }
     }
 }
 
-struct ListedRow {
+// The four columns of a row, without its length.
+struct ShownRow {
     std::int64_t Offset;
     std::string Bytes;
     std::string Mnemonic;
     std::string Operand;
-    bool operator==(const ListedRow&) const = default;
+    bool operator==(const ShownRow&) const = default;
 };
 
-void PrintTo(const ListedRow& row, std::ostream* os) {
+void PrintTo(const ShownRow& row, std::ostream* os) {
     *os << row.Offset << " " << row.Bytes << " " << row.Mnemonic << " '" << row.Operand << "'";
 }
 
-class CollectRows : public RowSink {
-public:
-    void AddRow(const DecoderState& s) override {
-        Rows.push_back({s.CurrentPos - 1, s.BytesText, s.MnemonicText, s.OperandText});
+std::vector<ShownRow> ListFile(std::string_view hex) {
+    std::vector<ShownRow> rows;
+    for (const Row& row : ListBytes(Bytes(hex))) {
+        rows.push_back({row.Offset, row.Bytes, row.Mnemonic, row.Operands});
     }
-    std::vector<ListedRow> Rows;
-};
-
-std::vector<ListedRow> ListFile(std::string_view hex) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(Bytes(hex));
-    CollectRows sink;
-    decoder.ListAll(0, sink);
-    return sink.Rows;
+    return rows;
 }
 
 TEST(x87Listing, GoesOnAfterTheBytesTaken) {
-    const std::vector<ListedRow> expected = {
+    const std::vector<ShownRow> expected = {
         {0, "DEF9", "fdivp", "st(1),st(0)"},
         {2, "D6", "salc", ""},
         {3, "D9E8", "fld1", ""},
@@ -410,12 +381,12 @@ TEST(x87Listing, GoesOnAfterTheBytesTaken) {
 }
 
 TEST(x87Listing, AamWithoutItsBaseByteEndsTheListingWithoutARow) {
-    const std::vector<ListedRow> expected = {{0, "D6", "salc", ""}};
+    const std::vector<ShownRow> expected = {{0, "D6", "salc", ""}};
     EXPECT_EQ(ListFile("D6 D4"), expected);
 }
 
 TEST(x87Listing, EscapeAsLastByteIsListedWithAZeroModRmAndEndsTheListing) {
-    const std::vector<ListedRow> expected = {
+    const std::vector<ShownRow> expected = {
         {0, "D7", "xlat", ""},
         {1, "D800", "fadd", "dword ptr [eax]"},
     };
@@ -423,4 +394,4 @@ TEST(x87Listing, EscapeAsLastByteIsListedWithAZeroModRmAndEndsTheListing) {
 }
 
 }  // namespace
-}  // namespace dravel
+}  // namespace dravel::test

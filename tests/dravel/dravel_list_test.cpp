@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "case_printing.h"
+#include "dravel_test_support.h"
 #include "listing_fixture.h"
+#include "row_harness.h"
 
 namespace dravel::test {
 namespace {
@@ -76,27 +78,22 @@ constexpr std::string_view kRowA = "0000:000A\t99\tcdq\t\n";
 struct ListCase {
     std::string_view Name;
     std::string_view Args;  // before the file
-    std::string Decoded;    // once the 90-9F rows are built
-    std::string Undecoded;
+    std::string Out;
 };
 
 const ListCase kListCases[] = {
     {"Continuous", "", std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + std::string(kRow9) +
-                           std::string(kRowA),
-     ""},
-    {"ContinuousFromStart", "--start 8", std::string(kRow8) + std::string(kRow9) + std::string(kRowA), ""},
-    {"ContinuousFromHexStart", "--start 0x0A", std::string(kRowA), ""},
-    {"StartPastTheEnd", "--start FFFFFFFF", "", ""},
+                           std::string(kRowA)},
+    {"ContinuousFromStart", "--start 8", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
+    {"ContinuousFromHexStart", "--start 0x0A", std::string(kRowA)},
+    {"StartPastTheEnd", "--start FFFFFFFF", ""},
     {"TwoRowPages", "--page-rows 2 --pages 4",
      std::string(kRow0) + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) + std::string(kRow9) +
-         "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n",
-     "=\t00000000\n=\t00000000\n=\t00000000\n=\t00000000\n"},
-    {"OnePageByDefault", "--page-rows 3", std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + "=\t00000009\n",
-     "=\t00000000\n"},
+         "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n"},
+    {"OnePageByDefault", "--page-rows 3", std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + "=\t00000009\n"},
     {"NegativeRowsGiveOneRow", "--pages 3 --page-rows -1",
      std::string(kRow0) + "=\t00000001\n" + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) +
-         "=\t00000009\n",
-     "=\t00000000\n=\t00000000\n=\t00000000\n"},
+         "=\t00000009\n"},
 };
 
 class DravelListTest : public testing::TestWithParam<ListCase> {};
@@ -106,7 +103,7 @@ TEST_P(DravelListTest, PrintsRowsAndPageEnds) {
     const std::string path = WriteFile(PagingFile());
     const ListRun run = RunList(std::string(c.Args) + " " + path);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, NinetyRowsDecoded() ? c.Decoded : c.Undecoded);
+    EXPECT_EQ(run.Out, c.Out);
     EXPECT_EQ(run.Err, "");
 }
 
@@ -117,16 +114,11 @@ TEST(DravelListWindow, PageEndsAfterTheByteWindow) {
     const std::string path = WriteFile(std::vector<std::uint8_t>(1005, 0x90));
     const ListRun run = RunList("--page-rows 32767 --pages 2 " + path);
     EXPECT_EQ(run.Status, 0);
-    const bool decoded = NinetyRowsDecoded();
     const std::string firstEnd = "0000:03E7\t90\tnop\t\n=\t000003E8\n";
     const std::string secondPage = "0000:03EC\t90\tnop\t\n=\t000003E8\n";
-    if (decoded) {
-        ASSERT_GT(run.Out.size(), firstEnd.size() + secondPage.size());
-        EXPECT_NE(run.Out.find(firstEnd), std::string::npos);
-        EXPECT_EQ(run.Out.substr(run.Out.size() - secondPage.size()), secondPage);
-    } else {
-        EXPECT_EQ(run.Out, "=\t000003E8\n=\t000003E8\n");
-    }
+    ASSERT_GT(run.Out.size(), firstEnd.size() + secondPage.size());
+    EXPECT_NE(run.Out.find(firstEnd), std::string::npos);
+    EXPECT_EQ(run.Out.substr(run.Out.size() - secondPage.size()), secondPage);
 }
 
 struct UsageCase {
@@ -229,18 +221,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DravelListUnreadable, testing::ValuesIn(kUnreada
                          });
 
 // The lines dravel-list prints, made here from the bytes in memory.
-class LineRecorder : public RowSink {
+class LineRecorder : public LineCollector {
 public:
-    void AddRow(const DecoderState& s) override {
-        Text += OffsetText(static_cast<std::uint32_t>(s.CurrentPos - 1));
-        Text += '\t' + s.BytesText + '\t' + s.MnemonicText + '\t' + s.OperandText + '\n';
-    }
+    LineRecorder() : LineCollector('\t') {}
     void EndPage(const DecoderState& s) {
         char text[16];
         std::snprintf(text, sizeof text, "=\t%08X\n", static_cast<unsigned>(s.NextPageStart));
         Text += text;
     }
-    std::string Text;
 };
 
 // Tens of megabytes of listing: on a difference, show where it starts.
@@ -260,9 +248,7 @@ TEST(DravelListLargeFile, ListsAsTheWholeFileInMemory) {
     std::vector<std::uint8_t> bytes((std::size_t{9} << 20) / 8);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     const std::string path = WriteFile(bytes);
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(bytes);
+    ReadyDecoder decoder(bytes);
 
     LineRecorder continuous;
     decoder.ListAll(0, continuous);

@@ -4,7 +4,7 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "decoder_support.h"
+#include "dravel_test_support.h"
 
 namespace dravel::test {
 namespace {
@@ -37,7 +37,7 @@ class InsertDisp8Test : public testing::TestWithParam<Disp8Case> {};
 
 TEST_P(InsertDisp8Test, InsertsTheSignedByteBeforeTheBracket) {
     const Disp8Case& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes(c.File));
     DecoderState& s = decoder.State();
     // The caller has already taken the ModRM (and SIB) bytes.
@@ -78,7 +78,7 @@ class InsertDisp32Test : public testing::TestWithParam<Disp32Case> {};
 
 TEST_P(InsertDisp32Test, InsertsTheSignedDwordBeforeTheBracket) {
     const Disp32Case& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("02 86 " + std::string(c.Displacement)));
     DecoderState& s = decoder.State();
     s.BytesText = "0286";
@@ -125,7 +125,7 @@ class DecodeSibTest : public testing::TestWithParam<SibCase> {};
 
 TEST_P(DecodeSibTest, WritesTheWholeMemoryOperand) {
     const SibCase& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("8B 04 " + std::string(c.AfterModRm)));
     DecoderState& s = decoder.State();
     // As the ModRM decoder leaves it: ModRM taken, CurrentPos on it.
@@ -214,7 +214,7 @@ class DecodeModRmTest : public testing::TestWithParam<ModRmCase> {};
 
 TEST_P(DecodeModRmTest, WritesRmCommaReg) {
     const ModRmCase& c = GetParam();
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("8A " + std::string(c.AfterOpcode)));
     DecoderState& s = decoder.State();
 
@@ -230,7 +230,7 @@ TEST_P(DecodeModRmTest, WritesRmCommaReg) {
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeModRmTest, testing::ValuesIn(kModRmCases), CaseName<ModRmCase>);
 
 TEST(DecodeModRmState, TwoByteOpcodeReadsAfterTheSecondByte) {
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("0F B6 45 08"));
     DecoderState& s = decoder.State();
     // The two-byte map points CurrentPos at its second byte around the call.
@@ -243,7 +243,7 @@ TEST(DecodeModRmState, TwoByteOpcodeReadsAfterTheSecondByte) {
 }
 
 TEST(DecodeModRmState, LowDigitIsKeptByRegisterForms) {
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("8A 0D 00 00 00 00"));
     DecoderState& s = decoder.State();
     s.ModRmLowDigit = 9;
@@ -258,7 +258,7 @@ TEST(DecodeModRmState, LowDigitIsKeptByRegisterForms) {
 }
 
 TEST(DecodeModRmState, ScratchAndValueAfterSibAndDisplacement) {
-    Decoder decoder;
+    ReadyDecoder decoder;
     StartInstruction(decoder, Bytes("8A 04 8D 00 10 40 00"));
     DecoderState& s = decoder.State();
     decoder.DecodeModRm8();

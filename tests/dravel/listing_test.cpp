@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "decoder_support.h"
+#include "dravel_test_support.h"
 #include "listing_fixture.h"
 
 namespace dravel::test {
@@ -18,9 +17,9 @@ using test::PrintTo;
 // Records a page as "offset offset ... =NextPageStart", offsets in hex.
 class PageRecorder : public RowSink {
 public:
-    void AddRow(const DecoderState& state) override {
+    void AddRow(ListedRow row) override {
         char text[16];
-        std::snprintf(text, sizeof text, "%llX ", static_cast<unsigned long long>(state.CurrentPos - 1));
+        std::snprintf(text, sizeof text, "%X ", static_cast<unsigned>(row.Offset()));
         mText += text;
         ++mRows;
     }
@@ -39,9 +38,7 @@ private:
 
 // The window's sequence: the first page at start-up, then key a.
 std::string ListPages(std::vector<std::uint8_t> file, std::int16_t visibleRows, int pages) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(file));
+    ReadyDecoder decoder(std::move(file));
     decoder.State().VisibleRows = visibleRows;
     PageRecorder recorder;
     decoder.ListPage(0, recorder);
@@ -57,54 +54,29 @@ struct PagingCase {
     std::string_view Name;
     std::int16_t VisibleRows;
     int Pages;
-    std::string_view Decoded;  // once the 90-9F rows are built
-    std::string_view Undecoded;
+    std::string_view Listed;
 };
 
 constexpr PagingCase kPagingCases[] = {
     // The last page ends on the cut-off call and keeps NextPageStart, so key a lists it again.
-    {"TwoRows", 2, 4, "0 1 =8|8 9 =A|A =A|A =A|", "=0|=0|=0|=0|"},
-    {"NoRowsFitStillOne", 0, 6, "0 =1|1 =8|8 =9|9 =A|A =B|=B|", "=0|=0|=0|=0|=0|=0|"},
-    {"NegativeRows", -3, 2, "0 =1|1 =8|", "=0|=0|"},
-    {"AllOnOnePage", 100, 2, "0 1 8 9 A =0|0 1 8 9 A =0|", "=0|=0|"},
+    {"TwoRows", 2, 4, "0 1 =8|8 9 =A|A =A|A =A|"},
+    {"NoRowsFitStillOne", 0, 6, "0 =1|1 =8|8 =9|9 =A|A =B|=B|"},
+    {"NegativeRows", -3, 2, "0 =1|1 =8|"},
+    {"AllOnOnePage", 100, 2, "0 1 8 9 A =0|0 1 8 9 A =0|"},
 };
 
 class PagingTest : public testing::TestWithParam<PagingCase> {};
 
 TEST_P(PagingTest, PagesEndWhereTheDriverStops) {
     const PagingCase& c = GetParam();
-    const std::string_view expected = NinetyRowsDecoded() ? c.Decoded : c.Undecoded;
-    EXPECT_EQ(ListPages(PagingFile(), c.VisibleRows, c.Pages), expected);
+    EXPECT_EQ(ListPages(PagingFile(), c.VisibleRows, c.Pages), c.Listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagingTest, testing::ValuesIn(kPagingCases),
                          [](const testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.Name); });
 
-struct OffsetCase {
-    std::uint32_t Offset;
-    std::string_view Text;
-};
-
-constexpr OffsetCase kOffsetCases[] = {
-    {0, "0000:0000"},
-    {0x1A2F, "0000:1A2F"},
-    {0xFFFF, "0000:FFFF"},
-    {0x10000, "0001:0000"},
-    {0xFFFFFFFF, "FFFF:FFFF"},
-};
-
-void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Text; }
-
-class OffsetTextTest : public testing::TestWithParam<OffsetCase> {};
-
-TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) { EXPECT_EQ(OffsetText(GetParam().Offset), GetParam().Text); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetCases));
-
 TEST(ListPageTest, EmptyFileListsNothingAndKeepsNextPageStart) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData({});
+    ReadyDecoder decoder;
     decoder.State().VisibleRows = 10;
     decoder.State().NextPageStart = 7;
     PageRecorder recorder;
@@ -114,17 +86,16 @@ TEST(ListPageTest, EmptyFileListsNothingAndKeepsNextPageStart) {
 }
 
 TEST(ListPageTest, ByteWindowEndsThePageAfterAThousandBytes) {
-    // Whether or not nop lists a row, each takes one byte and the window ends the first page;
-    // the next ones run out of data and keep NextPageStart.
-    const bool decoded = NinetyRowsDecoded();
+    // Each nop takes one byte and the window ends the first page; the next
+    // ones run out of data and keep NextPageStart.
     std::string expected;
-    for (int offset = 0; decoded && offset < 1000; ++offset) {
+    for (int offset = 0; offset < 1000; ++offset) {
         char text[8];
         std::snprintf(text, sizeof text, "%X ", offset);
         expected += text;
     }
     expected += "=3E8|";
-    for (int page = 0; page < 2; ++page) expected += decoded ? "3E8 3E9 3EA 3EB 3EC =3E8|" : "=3E8|";
+    for (int page = 0; page < 2; ++page) expected += "3E8 3E9 3EA 3EB 3EC =3E8|";
     EXPECT_EQ(ListPages(std::vector<std::uint8_t>(1005, 0x90), 32767, 3), expected);
 }
 
@@ -132,20 +103,13 @@ TEST(ListPageTest, InstructionAtStartPlus999IsStillDecoded) {
     std::vector<std::uint8_t> file(999, 0x90);
     for (const std::uint8_t b : Bytes("9A 00 10 40 00 1B 00 90")) file.push_back(b);
     const std::string page = ListPages(file, 32767, 1);
-    if (NinetyRowsDecoded()) {
-        EXPECT_EQ(page.substr(page.size() - 9), "3E7 =3EE|");
-    } else {
-        EXPECT_EQ(page, "=3E8|");
-    }
+    EXPECT_EQ(page.substr(page.size() - 9), "3E7 =3EE|");
 }
 
 TEST(ListAllTest, GoesPastTheByteWindowAndStopsOnTheEndMark) {
-    if (!NinetyRowsDecoded()) GTEST_SKIP() << "the 90-9F rows are not built";
     std::vector<std::uint8_t> file(2000, 0x90);
     for (const std::uint8_t b : PagingFile()) file.push_back(b);
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(file));
+    ReadyDecoder decoder(std::move(file));
     PageRecorder recorder;
     decoder.ListAll(0, recorder);
     EXPECT_EQ(recorder.Rows(), 2000 + 5);

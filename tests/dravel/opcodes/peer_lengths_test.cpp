@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <Zydis/Zydis.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,12 +11,14 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
+#include "peer_decoder.h"
+#include "row_harness.h"
 
 // Instruction lengths of the integer one-byte map and the 0F map against the
 // peer decoder in 32-bit mode, over every ModRM byte with SIB and displacement
 // shapes. The peer is only a length oracle here; texts are checked elsewhere.
-namespace dravel {
+namespace dravel::test {
 namespace {
 
 enum class OpcodeMap : std::uint8_t { OneByte, TwoByte };
@@ -161,7 +161,7 @@ std::vector<Encoding> EncodingsOf(OpcodeMap map, int opcode) {
 
 // The bytes, padded with nops to the length of a generated encoding.
 std::vector<std::uint8_t> PaddedBytes(std::string_view hex) {
-    std::vector<std::uint8_t> bytes = test::Bytes(hex);
+    std::vector<std::uint8_t> bytes = Bytes(hex);
     bytes.resize(kBufferLength, 0x90);
     return bytes;
 }
@@ -170,51 +170,16 @@ std::string HexText(const std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count && i < bytes.size(); ++i) {
         if (i > 0) text.push_back(' ');
-        AppendHexByte(text, bytes[i]);
+        orbelin::AppendHexByte(text, bytes[i]);
     }
     return text;
 }
 
-class Peer {
-public:
-    Peer() { ZydisDecoderInit(&mDecoder, ZYDIS_MACHINE_MODE_LEGACY_32, ZYDIS_STACK_WIDTH_32); }
-
-    // Empty where the peer has no instruction for the bytes.
-    std::optional<std::int64_t> Length(const std::vector<std::uint8_t>& bytes) const {
-        ZydisDecodedInstruction instruction;
-        if (!ZYAN_SUCCESS(ZydisDecoderDecodeInstruction(&mDecoder, nullptr, bytes.data(), bytes.size(),
-                                                        &instruction))) {
-            return std::nullopt;
-        }
-        return instruction.length;
-    }
-
-private:
-    ZydisDecoder mDecoder;
-};
-
-struct FirstRow {
-    std::int64_t Length = 0;
-    std::string Mnemonic;
-};
-
-class FirstRowSink final : public RowSink {
-public:
-    void AddRow(const DecoderState& s) override {
-        if (!mRow && s.CurrentPos == 1) mRow = FirstRow{s.FetchCount + 1, s.MnemonicText};
-    }
-    const std::optional<FirstRow>& Row() const { return mRow; }
-
-private:
-    std::optional<FirstRow> mRow;
-};
-
 // The row listed at offset 0, if any.
-std::optional<FirstRow> ListFirst(Decoder& decoder, const std::vector<std::uint8_t>& bytes) {
-    decoder.SetFileData(bytes);
-    FirstRowSink sink;
-    decoder.ListAll(0, sink);
-    return sink.Row();
+std::optional<Row> ListFirst(const std::vector<std::uint8_t>& bytes) {
+    std::vector<Row> rows = ListBytes(bytes);
+    if (rows.empty() || rows.front().Offset != 0) return std::nullopt;
+    return std::move(rows.front());
 }
 
 struct RowGroup {
@@ -223,22 +188,20 @@ struct RowGroup {
 };
 
 void PrintTo(const RowGroup& g, std::ostream* os) {
-    *os << (g.Map == OpcodeMap::TwoByte ? "0F " : "") << kHexDigits[g.HighDigit] << "x";
+    *os << (g.Map == OpcodeMap::TwoByte ? "0F " : "") << orbelin::kHexDigits[g.HighDigit] << "x";
 }
 
 class PeerLengths : public testing::TestWithParam<RowGroup> {};
 
 TEST_P(PeerLengths, EqualPeerOutsideListedExceptions) {
     const RowGroup group = GetParam();
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    const Peer peer;
+    const PeerDecoder peer;
     std::vector<std::string> faults;
     int checked = 0;
     for (int opcode = group.HighDigit * 16; opcode < group.HighDigit * 16 + 16; ++opcode) {
         if (OutsideGeneratedSet(group.Map, opcode)) continue;
         for (const Encoding& e : EncodingsOf(group.Map, opcode)) {
-            const std::optional<FirstRow> ours = ListFirst(decoder, e.Bytes);
+            const std::optional<Row> ours = ListFirst(e.Bytes);
             if (!ours || ours->Mnemonic.empty()) {
                 faults.push_back(HexText(e.Bytes, 4) + ": no row listed");
                 continue;
@@ -285,7 +248,7 @@ std::vector<RowGroup> AllGroups() {
 INSTANTIATE_TEST_SUITE_P(Maps, PeerLengths, testing::ValuesIn(AllGroups()),
                          [](const testing::TestParamInfo<RowGroup>& info) {
                              return std::string(info.param.Map == OpcodeMap::TwoByte ? "TwoByte0F" : "OneByte") +
-                                    kHexDigits[info.param.HighDigit] + "x";
+                                    orbelin::kHexDigits[info.param.HighDigit] + "x";
                          });
 
 using test::PrintTo;
@@ -306,11 +269,9 @@ TEST_P(ListedException, CoversItsExampleWhereThePeerDiffers) {
     ASSERT_NE(found, nullptr) << "no entry covers the example";
     EXPECT_EQ(found->Name, exception.Name) << "the example falls under another entry";
 
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    const std::optional<FirstRow> ours = ListFirst(decoder, bytes);
+    const std::optional<Row> ours = ListFirst(bytes);
     ASSERT_TRUE(ours.has_value());
-    const std::optional<std::int64_t> theirs = Peer().Length(bytes);
+    const std::optional<std::int64_t> theirs = PeerDecoder().Length(bytes);
     if (exception.Check == ExceptionCheck::PeerRejects) {
         EXPECT_FALSE(theirs.has_value()) << "the peer now decodes it, length " << *theirs;
     } else {
@@ -319,7 +280,7 @@ TEST_P(ListedException, CoversItsExampleWhereThePeerDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exceptions, ListedException, testing::ValuesIn(kExceptions),
-                         test::CaseName<PeerException>);
+                         CaseName<PeerException>);
 
 }  // namespace
-}  // namespace dravel
+}  // namespace dravel::test

@@ -1,10 +1,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
 
 namespace {
 
@@ -13,15 +14,15 @@ class CheckingSink : public dravel::RowSink {
 public:
     explicit CheckingSink(const dravel::Decoder& decoder) : mDecoder(decoder) {}
 
-    void AddRow(const dravel::DecoderState& state) override {
-        const std::int64_t offset = state.CurrentPos - 1;
-        if (offset <= mLastOffset || offset >= static_cast<std::int64_t>(state.FileLength)) std::abort();
-        if (state.MnemonicText.empty() || state.BytesText.size() < 2 || state.BytesText.size() % 2 != 0) std::abort();
-        const std::uint8_t opcode = mDecoder.ByteAt(state.CurrentPos);
-        if (state.BytesText[0] != dravel::kHexDigits[opcode >> 4] ||
-            state.BytesText[1] != dravel::kHexDigits[opcode & 15]) {
-            std::abort();
-        }
+    void AddRow(dravel::ListedRow row) override {
+        const std::int64_t offset = row.Offset();
+        const std::string_view bytes = row.Bytes();
+        if (offset <= mLastOffset || offset >= static_cast<std::int64_t>(mDecoder.State().FileLength)) std::abort();
+        if (row.Mnemonic().empty() || bytes.size() < 2 || bytes.size() % 2 != 0) std::abort();
+        const std::uint8_t opcode = mDecoder.ByteAt(offset + 1);
+        char digits[2];
+        orbelin::WriteHexByte(digits, opcode);
+        if (bytes[0] != digits[0] || bytes[1] != digits[1]) std::abort();
         mLastOffset = offset;
     }
 

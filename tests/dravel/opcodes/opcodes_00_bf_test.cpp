@@ -9,75 +9,20 @@
 
 #include "case_printing.h"
 #include "decoder.h"
-#include "hex.h"
+#include "hex_text.h"
+#include "row_harness.h"
 
-namespace dravel {
+namespace dravel::test {
 namespace {
 
-using test::Bytes;
-using test::HexCaseName;
 using test::PrintTo;
 
-struct ListedRow {
-    std::int64_t Offset = 0;
-    std::string Bytes;
-    std::string Mnemonic;
-    std::string Operands;
-    std::int64_t Length = 0;
-};
-
-class RowCollector final : public RowSink {
-public:
-    void AddRow(const DecoderState& s) override {
-        Rows.push_back({s.CurrentPos - 1, s.BytesText, s.MnemonicText, s.OperandText, s.FetchCount + 1});
-    }
-    std::vector<ListedRow> Rows;
-};
-
-// Lists the whole data through the driver, so a row that ends the listing
-// shows up as a missing row.
-std::vector<ListedRow> ListAllOf(std::vector<std::uint8_t> data) {
-    Decoder decoder;
-    decoder.FillRegisterTables();
-    decoder.SetFileData(std::move(data));
-    RowCollector collector;
-    decoder.ListAll(0, collector);
-    return collector.Rows;
-}
-
-// Length is FetchCount + 1, the step to the next instruction; it exceeds the
-// bytes column where a displacement was cut off by the end of the data.
-struct RowCase {
-    std::string_view Hex;  // the whole data: bytes past it are past the end
-    std::string_view Bytes;
-    std::string_view Mnemonic;
-    std::string_view Operands;
-    std::int64_t Length;
-};
-
-// The instruction runs past the data with the operand text exactly "!".
-constexpr std::int64_t kEndsListing = 0;
-
+// Rows go through the driver, so a row that ends the listing shows up as a
+// missing row. Length exceeds the bytes column where a displacement was cut
+// off by the end of the data.
 class RowTable : public testing::TestWithParam<RowCase> {};
 
-TEST_P(RowTable, ListsFirstInstruction) {
-    const RowCase& c = GetParam();
-    const std::vector<ListedRow> rows = ListAllOf(Bytes(c.Hex));
-    if (c.Length == kEndsListing) {
-        EXPECT_TRUE(rows.empty()) << "listed " << rows.front().Mnemonic << " " << rows.front().Operands;
-        return;
-    }
-    ASSERT_FALSE(rows.empty());
-    const ListedRow& row = rows.front();
-    EXPECT_EQ(row.Offset, 0);
-    EXPECT_EQ(row.Bytes, c.Bytes);
-    EXPECT_EQ(row.Mnemonic, c.Mnemonic);
-    EXPECT_EQ(row.Operands, c.Operands);
-    EXPECT_EQ(row.Length, c.Length);
-    if (rows.size() > 1) {
-        EXPECT_EQ(rows[1].Offset, c.Length) << "next instruction";
-    }
-}
+TEST_P(RowTable, ListsFirstInstruction) { ExpectListsRow(GetParam()); }
 
 constexpr RowCase kRow0[] = {
     {"00 18", "0018", "add", "byte ptr [eax],bl", 2},
@@ -178,8 +123,8 @@ constexpr RowCase kRow6[] = {
     {"6D", "6D", "insd", "es:[edi],dx", 1},
     {"6E", "6E", "outsb", "dx,ds:[esi]", 1},
     {"6F", "6F", "outsd", "dx,ds:[esi]", 1},
-    {"68 00 10 40", "", "", "", kEndsListing},
-    {"6A", "", "", "", kEndsListing},
+    EndsListing("68 00 10 40"),
+    EndsListing("6A"),
     {"69 C8 E8 03 00", "69C8", "imul", "ecx,eax,!", 2},
     {"6B 45 08", "6B4508", "imul", "eax,dword ptr [ebp+08],!", 3},
     // The displacement is cut off, so the immediate is fetched right after the
@@ -195,7 +140,7 @@ constexpr RowCase kRow7[] = {
     {"7B 7F", "7B7F", "jnp", "00000081 ", 2},
     {"7C 80", "7C80", "jl", "FFFFFF82 ", 2},
     {"7F 10", "7F10", "jnle", "00000012 ", 2},
-    {"7F", "", "", "", kEndsListing},
+    EndsListing("7F"),
 };
 INSTANTIATE_TEST_SUITE_P(Row7, RowTable, testing::ValuesIn(kRow7), HexCaseName<RowCase>);
 
@@ -258,7 +203,7 @@ constexpr RowCase kRow9[] = {
     {"9D", "9D", "popf", "", 1},
     {"9E", "9E", "sahf", "", 1},
     {"9F", "9F", "lahf", "", 1},
-    {"9A 00 10 40 00 1B", "", "", "", kEndsListing},
+    EndsListing("9A 00 10 40 00 1B"),
 };
 INSTANTIATE_TEST_SUITE_P(Row9, RowTable, testing::ValuesIn(kRow9), HexCaseName<RowCase>);
 
@@ -332,16 +277,9 @@ void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.Hex; }
 
 class Listing : public testing::TestWithParam<ListingCase> {};
 
-TEST_P(Listing, ListsRows) {
-    std::string listed;
-    for (const ListedRow& row : ListAllOf(Bytes(GetParam().Hex))) {
-        listed += OffsetText(static_cast<std::uint32_t>(row.Offset)) + "|" + row.Bytes + "|" + row.Mnemonic + "|" +
-                  row.Operands + "\n";
-    }
-    EXPECT_EQ(listed, GetParam().Rows);
-}
+TEST_P(Listing, ListsRows) { EXPECT_EQ(ListedLines(Bytes(GetParam().Hex), '|'), GetParam().Rows); }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Listing, testing::ValuesIn(kListings), test::CaseName<ListingCase>);
+INSTANTIATE_TEST_SUITE_P(Sequences, Listing, testing::ValuesIn(kListings), CaseName<ListingCase>);
 
 // Every opcode of 00..BF but the 0F escape lists a row whose bytes column is
 // exactly the bytes it stepped over, for ModRM bytes without and with SIB and
@@ -353,10 +291,10 @@ TEST(EveryOpcode, ListsExactlyTheBytesItTakes) {
             std::vector<std::uint8_t> data(16, follower);
             data[0] = static_cast<std::uint8_t>(opcode);
             std::string hex;
-            for (const std::uint8_t b : data) AppendHexByte(hex, b);
-            const std::vector<ListedRow> rows = ListAllOf(data);
+            for (const std::uint8_t b : data) orbelin::AppendHexByte(hex, b);
+            const std::vector<Row> rows = ListBytes(data);
             ASSERT_FALSE(rows.empty()) << hex;
-            const ListedRow& row = rows.front();
+            const Row& row = rows.front();
             EXPECT_EQ(row.Offset, 0) << hex;
             EXPECT_FALSE(row.Mnemonic.empty()) << hex;
             EXPECT_EQ(row.Bytes, hex.substr(0, 2 * static_cast<std::size_t>(row.Length))) << hex;
@@ -365,4 +303,4 @@ TEST(EveryOpcode, ListsExactlyTheBytesItTakes) {
 }
 
 }  // namespace
-}  // namespace dravel
+}  // namespace dravel::test

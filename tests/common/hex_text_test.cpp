@@ -1,0 +1,124 @@
+#include "hex_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+namespace {
+
+struct DigitCase {
+    char Digit;
+    int Value;
+};
+
+constexpr DigitCase kDigitCases[] = {
+    {'0', 0},   {'9', 9},   {'A', 10},  {'F', 15},  {'a', 10},  {'f', 15},  {'G', -1},
+    {'g', -1},  {'/', -1},  {':', -1},  {'@', -1},  {'`', -1},  {' ', -1},  {'\0', -1},
+};
+
+TEST(HexDigitValue, DigitsOfEitherCaseAndNothingElse) {
+    for (const DigitCase& c : kDigitCases) EXPECT_EQ(HexDigitValue(c.Digit), c.Value) << "'" << c.Digit << "'";
+}
+
+struct LeadingCase {
+    std::string_view Text;
+    std::uint32_t Value;
+    bool Fits;
+};
+
+void PrintTo(const LeadingCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
+constexpr LeadingCase kLeadingCases[] = {
+    {"", 0, true},
+    {"!", 0, true},
+    {"7F", 0x7F, true},
+    {"12345678,eax", 0x12345678, true},
+    {"FFFFFFFA", 0xFFFFFFFA, true},
+    {"ffffffff", 0xFFFFFFFF, true},
+    {"1aZ9", 0x1A, true},
+    {"0000000000000001", 1, true},
+    // Past 32 bits: the low 32 bits, and the number does not fit.
+    {"100000000", 0, false},
+    {"123456789", 0x23456789, false},
+    {"FFFFFFFFF", 0xFFFFFFFF, false},
+};
+
+class ParseLeadingHexTest : public testing::TestWithParam<LeadingCase> {};
+
+TEST_P(ParseLeadingHexTest, ReadsDigitsUpToTheFirstOther) {
+    const LeadingHex number = ParseLeadingHex(GetParam().Text);
+    EXPECT_EQ(number.Value, GetParam().Value) << "value";
+    EXPECT_EQ(number.Fits, GetParam().Fits) << "fits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseLeadingHexTest, testing::ValuesIn(kLeadingCases));
+
+struct DigitsCase {
+    std::uint32_t Value;
+    std::string_view Byte;  // of the low eight bits
+    std::string_view Hex32;
+};
+
+constexpr DigitsCase kDigitsCases[] = {
+    {0, "00", "00000000"},
+    {0x0F, "0F", "0000000F"},
+    {0xA5, "A5", "000000A5"},
+    {0x12345678, "78", "12345678"},
+    {0xFFFFFF82, "82", "FFFFFF82"},
+};
+
+void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.Hex32; }
+
+class HexDigitsTest : public testing::TestWithParam<DigitsCase> {};
+
+TEST_P(HexDigitsTest, UpperCaseWithLeadingZeros) {
+    const DigitsCase& c = GetParam();
+    std::string text = "ab";
+    AppendHexByte(text, static_cast<std::uint8_t>(c.Value));
+    EXPECT_EQ(text, "ab" + std::string(c.Byte)) << "append byte";
+    text = "ab";
+    AppendHex32(text, c.Value);
+    EXPECT_EQ(text, "ab" + std::string(c.Hex32)) << "append 32";
+
+    // The write forms touch their own characters only.
+    std::string written(9, '-');
+    WriteHexByte(written.data(), static_cast<std::uint8_t>(c.Value));
+    EXPECT_EQ(written, std::string(c.Byte) + "-------") << "write byte";
+    WriteHex32(written.data(), c.Value);
+    EXPECT_EQ(written, std::string(c.Hex32) + "-") << "write 32";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HexDigitsTest, testing::ValuesIn(kDigitsCases));
+
+struct OffsetCase {
+    std::uint32_t Offset;
+    std::string_view Text;
+};
+
+constexpr OffsetCase kOffsetCases[] = {
+    {0, "0000:0000"},
+    {0x1A2F, "0000:1A2F"},
+    {0xFFFF, "0000:FFFF"},
+    {0x10000, "0001:0000"},
+    {0xFFFFFFFF, "FFFF:FFFF"},
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Text; }
+
+class OffsetTextTest : public testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) {
+    EXPECT_EQ(OffsetText(GetParam().Offset), GetParam().Text);
+    std::string written(kOffsetTextSize + 1, '+');
+    WriteOffsetText(written.data(), GetParam().Offset);
+    EXPECT_EQ(written, std::string(GetParam().Text) + "+") << "write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetCases));
+
+}  // namespace
+}  // namespace orbelin

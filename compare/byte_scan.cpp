@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace orbelin {
+namespace compare {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::size_t FirstEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t
     return FirstMatching<true>(a, b, n);
 }
 
-}  // namespace orbelin
+}  // namespace compare

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace orbelin {
+namespace compare {
 
 // How many leading pairs of a[i], b[i] (i < n) are equal: the index of the
 // first difference, or n.
@@ -12,4 +12,4 @@ std::size_t FirstDifference(const std::uint8_t* a, const std::uint8_t* b, std::s
 // How many leading pairs differ: the index of the first equal pair, or n.
 std::size_t FirstEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
-}  // namespace orbelin
+}  // namespace compare

@@ -8,7 +8,9 @@
 #include "offset_range.h"
 #include "result_line.h"
 
-namespace orbelin {
+namespace compare {
+
+using orbelin::OffsetText;
 
 CompareRequest DefaultRequest(std::string basePath, std::string otherPath, std::uint64_t baseLength) {
     CompareRequest request;
@@ -148,4 +150,4 @@ std::string TruncatedNotice(const CompareRun& run, std::size_t lines) {
            ", and nothing from there on was compared.";
 }
 
-}  // namespace orbelin
+}  // namespace compare

@@ -7,7 +7,7 @@
 
 #include "file_stream.h"
 
-namespace orbelin {
+namespace compare {
 
 // What the selection window hands to a run: the two paths as listed, the
 // range texts as typed and the two options.
@@ -114,4 +114,4 @@ std::string PastLimitNotice(const CompareRun& run);
 // lines, and the run went no further.
 std::string TruncatedNotice(const CompareRun& run, std::size_t lines);
 
-}  // namespace orbelin
+}  // namespace compare

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-namespace orbelin {
+namespace compare {
 
 bool MeasureFile(const std::string& path, std::uint64_t& length, std::string& reason) {
-    ReadOnlyFile file;
+    orbelin::ReadOnlyFile file;
     if (!file.Open(path, reason)) return false;
     length = file.Length();
     return true;
@@ -56,4 +56,4 @@ const std::uint8_t* FileStream::At(std::uint64_t pos, std::size_t& available, st
     return mBuffer.get() + offset;
 }
 
-}  // namespace orbelin
+}  // namespace compare

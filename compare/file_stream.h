@@ -7,7 +7,7 @@
 
 #include "file_bytes.h"
 
-namespace orbelin {
+namespace compare {
 
 // Measures a file without creating it; false with the system's reason when
 // it cannot be opened or is not a regular file.
@@ -35,7 +35,7 @@ public:
     const std::uint8_t* At(std::uint64_t pos, std::size_t& available, std::string& reason);
 
 private:
-    ReadOnlyFile mFile;
+    orbelin::ReadOnlyFile mFile;
     std::uint64_t mLength = 0;
     std::unique_ptr<std::uint8_t[]> mBuffer;
     std::size_t mBufferSize = 0;
@@ -43,4 +43,4 @@ private:
     std::size_t mBufferUsed = 0;
 };
 
-}  // namespace orbelin
+}  // namespace compare

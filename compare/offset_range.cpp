@@ -4,18 +4,18 @@
 
 #include "hex_text.h"
 
-namespace orbelin {
+namespace compare {
 
 bool ReadHexOffset(std::string_view text, std::uint32_t& value) {
-    const LeadingHex number = ParseLeadingHex(text);
+    const orbelin::LeadingHex number = orbelin::ParseLeadingHex(text);
     if (number.Fits) value = number.Value;
     return number.Fits;
 }
 
 std::string DefaultRangeEnd(std::uint64_t length) {
     std::string text;
-    AppendHex32(text, static_cast<std::uint32_t>(std::min<std::uint64_t>(length, UINT32_MAX)));
+    orbelin::AppendHex32(text, static_cast<std::uint32_t>(std::min<std::uint64_t>(length, UINT32_MAX)));
     return text;
 }
 
-}  // namespace orbelin
+}  // namespace compare

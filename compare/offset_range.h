@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbelin {
+namespace compare {
 
 // Reads the leading hexadecimal digits of text (either case) as an unsigned
 // value; an empty text or one that does not start with a hex digit reads 0.
@@ -16,4 +16,4 @@ bool ReadHexOffset(std::string_view text, std::uint32_t& value);
 // largest end the range can hold.
 std::string DefaultRangeEnd(std::uint64_t length);
 
-}  // namespace orbelin
+}  // namespace compare

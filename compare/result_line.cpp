@@ -5,7 +5,7 @@
 
 #include "hex_text.h"
 
-namespace orbelin {
+namespace compare {
 
 namespace {
 
@@ -23,7 +23,7 @@ bool IsControl(std::string_view utf8) {
 
 }  // namespace
 
-CharColumn::CharColumn(const CodePage& codePage) {
+CharColumn::CharColumn(const orbelin::CodePage& codePage) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         const std::string_view text = codePage.Utf8(byte);
@@ -32,26 +32,26 @@ CharColumn::CharColumn(const CodePage& codePage) {
     }
 }
 
-LineFormatter::LineFormatter(const CodePage& codePage) {
+LineFormatter::LineFormatter(const orbelin::CodePage& codePage) {
     const CharColumn column(codePage);
     for (int b = 0; b < 256; ++b) {
         std::string tail = "    ";
-        AppendHexByte(tail, static_cast<std::uint8_t>(b));
+        orbelin::AppendHexByte(tail, static_cast<std::uint8_t>(b));
         tail += "   ";
         const std::string_view character = column.Text(static_cast<std::uint8_t>(b));
         tail += tail.size() + character.size() < sizeof mTails[b].Text ? character : kStandIn;
         tail += '\n';
         std::memcpy(mTails[b].Text, tail.data(), tail.size());
         mTails[b].Size = static_cast<std::uint8_t>(tail.size());
-        mLongestLineSize = std::max(mLongestLineSize, kOffsetTextSize + tail.size());
+        mLongestLineSize = std::max(mLongestLineSize, orbelin::kOffsetTextSize + tail.size());
     }
 }
 
 std::size_t LineFormatter::Write(char* out, std::uint32_t offset, std::uint8_t byte) const {
-    WriteOffsetText(out, offset);
+    orbelin::WriteOffsetText(out, offset);
     const Tail& tail = mTails[byte];
-    std::memcpy(out + kOffsetTextSize, tail.Text, sizeof tail.Text);
-    return kOffsetTextSize + tail.Size;
+    std::memcpy(out + orbelin::kOffsetTextSize, tail.Text, sizeof tail.Text);
+    return orbelin::kOffsetTextSize + tail.Size;
 }
 
 std::string LineFormatter::Line(std::uint32_t offset, std::uint8_t byte) const {
@@ -60,4 +60,4 @@ std::string LineFormatter::Line(std::uint32_t offset, std::uint8_t byte) const {
     return std::string(buffer, size - 1);
 }
 
-}  // namespace orbelin
+}  // namespace compare

@@ -8,7 +8,7 @@
 
 #include "code_page.h"
 
-namespace orbelin {
+namespace compare {
 
 // The second of the three lines that close a run over files of different lengths.
 inline constexpr std::string_view kEofMetLine = "EOF met in ";
@@ -17,7 +17,7 @@ inline constexpr std::string_view kEofMetLine = "EOF met in ";
 // byte is a control code or undefined, so no byte can break or hide a line.
 class CharColumn {
 public:
-    explicit CharColumn(const CodePage& codePage);
+    explicit CharColumn(const orbelin::CodePage& codePage);
     std::string_view Text(std::uint8_t byte) const { return mText[byte]; }
 
 private:
@@ -30,7 +30,7 @@ public:
     // Longest line Write produces, line end included.
     static constexpr std::size_t kMaxLineSize = 32;
 
-    explicit LineFormatter(const CodePage& codePage);
+    explicit LineFormatter(const orbelin::CodePage& codePage);
 
     std::string Line(std::uint32_t offset, std::uint8_t byte) const;
 
@@ -52,4 +52,4 @@ private:
     std::size_t mLongestLineSize = 0;
 };
 
-}  // namespace orbelin
+}  // namespace compare

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orbelin {
+namespace compare {
 
 bool ResultStore::AddLine(std::uint32_t offset, std::uint8_t byte) {
     if (mSize >= mMaxLines) return false;
@@ -87,4 +87,4 @@ std::size_t ResultStore::MemoryBytes() const {
     return bytes;
 }
 
-}  // namespace orbelin
+}  // namespace compare

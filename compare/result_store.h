@@ -7,7 +7,7 @@
 
 #include "compare_run.h"
 
-namespace orbelin {
+namespace compare {
 
 // Result lines kept as offset and byte; the text is built only when a line
 // is shown. Lines go in chunks of a fixed count, so a line is found by index
@@ -62,4 +62,4 @@ private:
     std::size_t mMaxLines;
 };
 
-}  // namespace orbelin
+}  // namespace compare

@@ -12,7 +12,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace orbelin {
+namespace faq {
+
+using orbelin::CodePage;
+using orbelin::HexDigitValue;
 
 namespace {
 
@@ -677,4 +680,4 @@ std::string RtfPlainText(const RtfDocument& document) {
     return text;
 }
 
-}  // namespace orbelin
+}  // namespace faq

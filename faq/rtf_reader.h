@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orbelin {
+namespace faq {
 
 struct RtfColor {
     std::uint8_t Red = 0;
@@ -80,4 +80,4 @@ RtfError ParseRtf(std::string_view bytes, RtfDocument& document);
 // All the text of a document, paragraphs joined by '\n'.
 std::string RtfPlainText(const RtfDocument& document);
 
-}  // namespace orbelin
+}  // namespace faq

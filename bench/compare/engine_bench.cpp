@@ -19,8 +19,7 @@
 #include "result_store.h"
 
 namespace fs = std::filesystem;
-using namespace orbelin;
-
+namespace compare::bench {
 namespace {
 
 std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed) {
@@ -162,7 +161,7 @@ void BM_StoreLookup(benchmark::State& state) {
 BENCHMARK(BM_StoreLookup)->ArgName("runs")->Arg(1)->Arg(0);
 
 void BM_WriteLines(benchmark::State& state) {
-    const LineFormatter formatter(CodePage("windows-1252"));
+    const LineFormatter formatter(orbelin::CodePage("windows-1252"));
     std::vector<char> out(LineFormatter::kMaxLineSize * 4096);
     for (auto _ : state) {
         std::size_t used = 0;
@@ -175,5 +174,6 @@ void BM_WriteLines(benchmark::State& state) {
 BENCHMARK(BM_WriteLines);
 
 }  // namespace
+}  // namespace compare::bench
 
 BENCHMARK_MAIN();

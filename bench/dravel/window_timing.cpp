@@ -26,9 +26,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: dravel_window_timing PROGRAM_DIR (the folder that holds input.txt)\n");
         return 2;
     }
-    MainForm form(QString::fromLocal8Bit(argv[1]));
+    dravel::MainForm form(QString::fromLocal8Bit(argv[1]));
     int ended = -1;
-    QObject::connect(&form, &MainForm::Ended, [&](int code) { ended = code; });
+    QObject::connect(&form, &dravel::MainForm::Ended, [&](int code) { ended = code; });
     const dravel::DecoderState& state = form.Decoder().State();
 
     QElapsedTimer clock;

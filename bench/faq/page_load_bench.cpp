@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     orbelin::InstallFontFallbacks();
-    orbelin::Mainform form(QStringLiteral(FAQ_PAGES_DIR));
+    faq::Mainform form(QStringLiteral(FAQ_PAGES_DIR));
     form.show();
     form.findChild<QPushButton*>(QStringLiteral("cmdBrowse1"))->click();
     auto* view = form.findChild<QTextEdit*>(QStringLiteral("Text"));
@@ -78,18 +78,18 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    orbelin::RtfDocument document;
-    if (orbelin::ParseRtf(page, document) != orbelin::RtfError::None) return 1;
+    faq::RtfDocument document;
+    if (faq::ParseRtf(page, document) != faq::RtfError::None) return 1;
     const qint64 parseMs = clock.restart();
     std::size_t runs = 0;
     for (const auto& paragraph : document.Paragraphs) runs += paragraph.Runs.size();
     {
         QTextDocument detached;
-        orbelin::FillTextDocument(document, detached);
+        faq::FillTextDocument(document, detached);
     }
     const qint64 buildMs = clock.restart();
     // What opening the page does: build into the view's document, which lays it out.
-    orbelin::FillTextDocument(document, *view->document());
+    faq::FillTextDocument(document, *view->document());
     view->document()->documentLayout()->documentSize();
     const qint64 viewMs = clock.restart();
     QApplication::processEvents();

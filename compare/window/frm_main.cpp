@@ -27,6 +27,8 @@
 #include "separator_line.h"
 #include "twips.h"
 
+namespace compare {
+
 namespace {
 
 // Design size in twips.
@@ -248,7 +250,7 @@ void FrmMain::SelectBaseFile() {
     const QString basePath = mCombo1->itemText(chosen);
     std::uint64_t length = 0;
     std::string reason;
-    if (!orbelin::MeasureFile(ToStd(basePath), length, reason)) {
+    if (!MeasureFile(ToStd(basePath), length, reason)) {
         orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(),
                              basePath + "\n\n" + QString::fromStdString(reason));
         ResetSelection();
@@ -267,8 +269,8 @@ void FrmMain::SelectBaseFile() {
     mCombo2->setCurrentIndex(0);
 
     mBaseFileLength = length;
-    const orbelin::CompareRequest defaults =
-        orbelin::DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
+    const CompareRequest defaults =
+        DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
     mText1->setText(QString::fromStdString(defaults.FromText));
     mText2->setText(QString::fromStdString(defaults.ToText));
     SetRangeBoxes(true);
@@ -284,7 +286,7 @@ void FrmMain::ResetSelection() {
 
 void FrmMain::CompareFiles() {
     if (Running() || mResults) return;
-    orbelin::CompareRequest request;
+    CompareRequest request;
     request.BasePath = ToStd(mCombo1->currentText());
     request.OtherPath = ToStd(mCombo2->currentText());
     request.FromText = ToStd(mText1->text());
@@ -293,15 +295,15 @@ void FrmMain::CompareFiles() {
     request.Reverse = mCheck3->isChecked();
 
     mRunLabel = mCombo1->currentText() + "\n" + mCombo2->currentText();
-    mRun = std::make_unique<orbelin::CompareRun>();
+    mRun = std::make_unique<CompareRun>();
     switch (mRun->Start(request)) {
-        case orbelin::RunStatus::RangeError:
+        case RunStatus::RangeError:
             mRun.reset();
             orbelin::ShowMessage(this, QMessageBox::Critical, Entry(orbelin::kEntryRangeMessageCaption),
                                  Entry(orbelin::kEntryRangeMessageText));
             emit RunEnded();
             return;
-        case orbelin::RunStatus::FileError: {
+        case RunStatus::FileError: {
             const QString text = QString::fromStdString(mRun->FailedPath()) + "\n\n" +
                                  QString::fromStdString(mRun->FailureReason());
             mRun.reset();
@@ -309,14 +311,14 @@ void FrmMain::CompareFiles() {
             emit RunEnded();
             return;
         }
-        case orbelin::RunStatus::Finished:
-            mStore = std::make_unique<orbelin::ResultStore>(mMaxListLines);
+        case RunStatus::Finished:
+            mStore = std::make_unique<ResultStore>(mMaxListLines);
             ShowResults();
             return;
-        case orbelin::RunStatus::Running:
+        case RunStatus::Running:
             break;
     }
-    mStore = std::make_unique<orbelin::ResultStore>(mMaxListLines);
+    mStore = std::make_unique<ResultStore>(mMaxListLines);
     mRunClock.start();
     // A short run ends within this first slice and shows its results at once.
     mSliceTimer->start();
@@ -329,12 +331,12 @@ void FrmMain::RunSlice() {
     if (!mRun) return;
     QElapsedTimer slice;
     slice.start();
-    orbelin::RunStatus status = orbelin::RunStatus::Running;
+    RunStatus status = RunStatus::Running;
     do {
         status = mRun->Step(*mStore, mStepRounds);
-    } while (status == orbelin::RunStatus::Running && slice.elapsed() < kSliceMilliseconds);
+    } while (status == RunStatus::Running && slice.elapsed() < kSliceMilliseconds);
 
-    if (status == orbelin::RunStatus::Running) {
+    if (status == RunStatus::Running) {
         if (!mProgress && mRunClock.elapsed() >= mProgressDelay) {
             mProgress = new QProgressDialog(this);
             mProgress->setObjectName("Progress");
@@ -363,7 +365,7 @@ void FrmMain::RunSlice() {
     }
 
     mSliceTimer->stop();
-    if (status == orbelin::RunStatus::FileError) {
+    if (status == RunStatus::FileError) {
         const QString text =
             QString::fromStdString(mRun->FailedPath()) + "\n\n" + QString::fromStdString(mRun->FailureReason());
         EndRun();
@@ -392,16 +394,16 @@ void FrmMain::CancelRun() {
 }
 
 void FrmMain::ShowResults() {
-    std::vector<std::string> endLines = orbelin::ClosingLines(*mRun);
+    std::vector<std::string> endLines = ClosingLines(*mRun);
     // The language file has no entry for these, hence fixed English texts. A
     // run cut short at the list's limit never reached the range's end.
     QString leftOut;
     if (mRun->Truncated()) {
-        leftOut = QString::fromStdString(orbelin::TruncatedNotice(*mRun, mStore->Size()));
+        leftOut = QString::fromStdString(TruncatedNotice(*mRun, mStore->Size()));
     } else if (mRun->LeftOutPastLimit()) {
-        leftOut = QString::fromStdString(orbelin::PastLimitNotice(*mRun));
+        leftOut = QString::fromStdString(PastLimitNotice(*mRun));
     }
-    std::unique_ptr<orbelin::ResultStore> store = std::move(mStore);
+    std::unique_ptr<ResultStore> store = std::move(mStore);
     store->Pack();
     EndRun();
 
@@ -421,3 +423,5 @@ void FrmMain::BackFromResults() {
     mResults->deleteLater();
     mResults = nullptr;
 }
+
+}  // namespace compare

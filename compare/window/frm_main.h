@@ -13,14 +13,17 @@
 #include "language_table.h"
 #include "result_store.h"
 
-class FrmResults;
-class PathComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QTimer;
+
+namespace compare {
+
+class FrmResults;
+class PathComboBox;
 
 // The selection window: the base file, the other file, the range and the
 // two options; it runs a comparison and hands the lines to the results window.
@@ -95,8 +98,8 @@ private:
     QPushButton* mCommand2 = nullptr;
     QPushButton* mCommand1 = nullptr;
 
-    std::unique_ptr<orbelin::CompareRun> mRun;
-    std::unique_ptr<orbelin::ResultStore> mStore;
+    std::unique_ptr<CompareRun> mRun;
+    std::unique_ptr<ResultStore> mStore;
     QTimer* mSliceTimer = nullptr;
     QElapsedTimer mRunClock;
     QString mRunLabel;
@@ -106,3 +109,5 @@ private:
     std::uint64_t mStepRounds = std::uint64_t{1} << 22;
     std::size_t mMaxListLines;
 };
+
+}  // namespace compare

@@ -10,6 +10,8 @@
 #include "separator_line.h"
 #include "twips.h"
 
+namespace compare {
+
 namespace {
 
 // Design size in twips.
@@ -18,7 +20,7 @@ constexpr int kDesignHeight = 6435;
 
 }  // namespace
 
-FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<orbelin::ResultStore> store,
+FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<ResultStore> store,
                        std::vector<std::string> endLines, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmResults");
@@ -60,3 +62,5 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<o
 }
 
 void FrmResults::reject() { mCommand1->click(); }
+
+}  // namespace compare

@@ -10,6 +10,9 @@
 #include "result_store.h"
 
 class QPushButton;
+
+namespace compare {
+
 class ResultListModel;
 class ResultListView;
 
@@ -18,7 +21,7 @@ class FrmResults : public QDialog {
     Q_OBJECT
 
 public:
-    FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<orbelin::ResultStore> store,
+    FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<ResultStore> store,
                std::vector<std::string> endLines, QWidget* parent = nullptr);
 
     ResultListView* List1() const { return mList1; }
@@ -37,3 +40,5 @@ private:
     QPushButton* mCommand1 = nullptr;
     QPushButton* mCommand2 = nullptr;
 };
+
+}  // namespace compare

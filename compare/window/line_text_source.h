@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace compare {
+
 // Rows that a view can copy as one text: the size is bounded before any of
 // the text is built, and the text is written in one pass.
 class LineTextSource {
@@ -14,3 +16,5 @@ public:
     // Rows first to last as UTF-8 text, one row a line, "\n" between rows.
     virtual QByteArray Text(int first, int last) const = 0;
 };
+
+}  // namespace compare

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     const orbelin::SingleInstance instance("compare");
     if (!instance.Acquired()) return 0;
 
-    FrmMain form(QCoreApplication::applicationDirPath());
-    QObject::connect(&form, &FrmMain::EndRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    compare::FrmMain form(QCoreApplication::applicationDirPath());
+    QObject::connect(&form, &compare::FrmMain::EndRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load()) return 1;
     form.show();
     return app.exec();

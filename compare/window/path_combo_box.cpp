@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace compare {
+
 namespace {
 
 // Room the box's label keeps free on each side of its text.
@@ -123,3 +125,5 @@ void PathComboBox::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
+
+}  // namespace compare

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace compare {
+
 class PathItemDelegate;
 
 // A choice-only list of file paths. A path too long for the box or for the
@@ -32,3 +34,5 @@ private:
 
     PathItemDelegate* mDelegate = nullptr;
 };
+
+}  // namespace compare

@@ -9,6 +9,8 @@
 
 #include "result_list_view.h"
 
+namespace compare {
+
 namespace {
 
 // A list of every selected row could run to two billion entries: the lists
@@ -162,7 +164,11 @@ private:
 }  // namespace
 
 QAccessibleInterface* ResultListAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("ResultListView") && object != nullptr && object->isWidgetType())
+    // The meta-object's name carries the namespace.
+    if (className == QLatin1String(ResultListView::staticMetaObject.className()) && object != nullptr &&
+        object->isWidgetType())
         return new ResultListAccessible(static_cast<ResultListView*>(object));
     return nullptr;
 }
+
+}  // namespace compare

@@ -5,7 +5,9 @@
 
 #include "code_page.h"
 
-ResultListModel::ResultListModel(std::unique_ptr<orbelin::ResultStore> store, std::vector<std::string> endLines,
+namespace compare {
+
+ResultListModel::ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines,
                                  QObject* parent)
     : QAbstractListModel(parent),
       mStore(std::move(store)),
@@ -49,7 +51,7 @@ QByteArray ResultListModel::Text(int first, int last) const {
     // One allocation: Write copies a whole fixed block, so it needs room past
     // the longest line.
     QByteArray text;
-    text.resize(TextBound(first, last) + static_cast<qint64>(orbelin::LineFormatter::kMaxLineSize));
+    text.resize(TextBound(first, last) + static_cast<qint64>(LineFormatter::kMaxLineSize));
     char* out = text.data();
     std::size_t size = 0;
     const std::size_t stored = mStore->Size();
@@ -65,3 +67,5 @@ QByteArray ResultListModel::Text(int first, int last) const {
     text.resize(static_cast<qint64>(size) - 1);
     return text;
 }
+
+}  // namespace compare

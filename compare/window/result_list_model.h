@@ -10,13 +10,15 @@
 #include "result_line.h"
 #include "result_store.h"
 
+namespace compare {
+
 // The results list: stored offsets and bytes, then the closing lines. A
 // line's text is built only when the view asks for it.
 class ResultListModel : public QAbstractListModel, public LineTextSource {
     Q_OBJECT
 
 public:
-    ResultListModel(std::unique_ptr<orbelin::ResultStore> store, std::vector<std::string> endLines,
+    ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines,
                     QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -28,7 +30,9 @@ public:
     QByteArray Text(int first, int last) const override;
 
 private:
-    std::unique_ptr<orbelin::ResultStore> mStore;
+    std::unique_ptr<ResultStore> mStore;
     std::vector<std::string> mEndLines;
-    orbelin::LineFormatter mFormatter;
+    LineFormatter mFormatter;
 };
+
+}  // namespace compare

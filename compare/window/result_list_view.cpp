@@ -15,6 +15,8 @@
 #include "message_box.h"
 #include "result_list_accessible.h"
 
+namespace compare {
+
 namespace {
 
 constexpr int kMargin = 2;
@@ -187,3 +189,5 @@ void ResultListView::mouseMoveEvent(QMouseEvent* event) {
     if (row < 0) row = RowCount() - 1;
     MoveCurrent(row, true);
 }
+
+}  // namespace compare

@@ -6,6 +6,8 @@
 
 class QAbstractItemModel;
 
+namespace compare {
+
 // A list of equal-height text rows over a model. Only the rows in sight are
 // asked for and drawn, and nothing is kept per row, so a list of any length
 // the model can count opens at once (the item views lay out every row). The
@@ -68,3 +70,5 @@ private:
     qint64 mExtent = -1;
     int mContentWidth = 0;
 };
+
+}  // namespace compare

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace dravel {
+
 namespace {
 
 // Draws the offset column as a fixed column in the header's style, its text
@@ -96,3 +98,5 @@ void ListingGrid::keyPressEvent(QKeyEvent* event) {
     }
     QTableView::keyPressEvent(event);
 }
+
+}  // namespace dravel

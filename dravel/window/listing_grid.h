@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+namespace dravel {
+
 // The listing grid: letters typed on it are commands, never a search. Whole
 // rows are selected and copied as text.
 class ListingGrid : public QTableView {
@@ -22,3 +24,5 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+}  // namespace dravel

@@ -1,5 +1,7 @@
 #include "listing_model.h"
 
+namespace dravel {
+
 int ListingModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(mRows.size());
 }
@@ -33,7 +35,7 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-void ListingModel::AddRow(dravel::ListedRow row) {
+void ListingModel::AddRow(ListedRow row) {
     mRows.push_back({QString::fromLatin1(dravel::OffsetText(row.Offset())), QString::fromLatin1(row.Bytes()),
                      QString::fromLatin1(row.Mnemonic()), QString::fromLatin1(row.Operands())});
 }
@@ -49,3 +51,5 @@ void ListingModel::SetHeaders(const QStringList& headers) {
     mHeaders = headers;
     emit headerDataChanged(Qt::Horizontal, 0, 3);
 }
+
+}  // namespace dravel

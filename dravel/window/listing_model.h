@@ -8,8 +8,10 @@
 
 #include "decoder.h"
 
+namespace dravel {
+
 // The rows of the page shown; the decoder appends to it as its row sink.
-class ListingModel : public QAbstractTableModel, public dravel::RowSink {
+class ListingModel : public QAbstractTableModel, public RowSink {
     Q_OBJECT
 
 public:
@@ -20,7 +22,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void AddRow(dravel::ListedRow row) override;
+    void AddRow(ListedRow row) override;
 
     // A page is built between these two: the view sees one reset.
     void BeginPage();
@@ -36,3 +38,5 @@ private:
     std::vector<Row> mRows;
     QStringList mHeaders;
 };
+
+}  // namespace dravel

@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
     if (!instance.Acquired()) return 0;
     orbelin::InstallFontFallbacks();
 
-    MainForm form(QCoreApplication::applicationDirPath());
-    QObject::connect(&form, &MainForm::Ended, &app, [&](int code) {
+    dravel::MainForm form(QCoreApplication::applicationDirPath());
+    QObject::connect(&form, &dravel::MainForm::Ended, &app, [&](int code) {
         form.hide();
         QCoreApplication::exit(code);
     });

@@ -19,6 +19,8 @@
 #include "twips.h"
 #include "window_manager.h"
 
+namespace dravel {
+
 using orbelin::TwipsX;
 using orbelin::TwipsY;
 
@@ -79,8 +81,8 @@ bool MainForm::event(QEvent* event) {
 void MainForm::Activate() {
     mActivating = true;
     orbelin::LoadFailure failure;
-    const dravel::StartupStep failed = dravel::LoadHandOff(mProgramDir.toStdString(), mLanguage, mDecoder, failure);
-    if (failed != dravel::StartupStep::Done) {
+    const StartupStep failed = LoadHandOff(mProgramDir.toStdString(), mLanguage, mDecoder, failure);
+    if (failed != StartupStep::Done) {
         FailStartup(failure);
         mActivating = false;
         return;
@@ -89,7 +91,7 @@ void MainForm::Activate() {
     // The caption sets the button's width, and so its place.
     Relayout(size());
     Maximise();
-    dravel::DecoderState& state = mDecoder.State();
+    DecoderState& state = mDecoder.State();
     state.PageStart = 0;
     SetupGrid();
     if (!state.ListingShown) {
@@ -197,3 +199,5 @@ void MainForm::OnCharTyped(QChar character) {
         default: break;
     }
 }
+
+}  // namespace dravel

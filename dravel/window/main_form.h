@@ -7,9 +7,12 @@
 #include "decoder.h"
 #include "language_table.h"
 
+class QPushButton;
+
+namespace dravel {
+
 class ListingGrid;
 class ListingModel;
-class QPushButton;
 
 // Dravel's only window: the listing grid GR and the button Command1.
 class MainForm : public QWidget {
@@ -52,3 +55,5 @@ private:
     bool mActivating = false;
     bool mEnded = false;
 };
+
+}  // namespace dravel

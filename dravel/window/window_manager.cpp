@@ -12,6 +12,8 @@
 #include <optional>
 #endif
 
+namespace dravel {
+
 namespace {
 
 #if QT_CONFIG(xcb)
@@ -64,3 +66,5 @@ bool MaximiseWillCome(const QWidget& window) {
 #endif
     return true;
 }
+
+}  // namespace dravel

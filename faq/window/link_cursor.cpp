@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace orbelin {
+namespace faq {
 
 namespace {
 
@@ -71,4 +71,4 @@ QCursor LinkCursor() {
     return QCursor(bitmap, maskBitmap, kLinkCursorHotX, kLinkCursorHotY);
 }
 
-}  // namespace orbelin
+}  // namespace faq

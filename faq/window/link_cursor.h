@@ -2,7 +2,7 @@
 
 #include <QCursor>
 
-namespace orbelin {
+namespace faq {
 
 // The pointer shown over a question link: a hand pointing up with the index
 // finger, 32 x 32, two colours, hot spot on the fingertip.
@@ -11,4 +11,4 @@ QCursor LinkCursor();
 inline constexpr int kLinkCursorHotX = 13;
 inline constexpr int kLinkCursorHotY = 9;
 
-}  // namespace orbelin
+}  // namespace faq

@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     orbelin::InstallFontFallbacks();
-    orbelin::Mainform form(QCoreApplication::applicationDirPath());
+    faq::Mainform form(QCoreApplication::applicationDirPath());
     form.show();
     return app.exec();
 }

@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace orbelin {
+namespace faq {
 
 namespace {
 
@@ -85,13 +85,13 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     background.setColor(QPalette::Window, background.color(QPalette::Base));
     setPalette(background);
     setAutoFillBackground(true);
-    setFixedSize(TwipsSize(*this, kWindowWidth, kWindowHeight));
+    setFixedSize(orbelin::TwipsSize(*this, kWindowWidth, kWindowHeight));
     BuildControls();
 
     // Top right of the screen, 500 twips in from its right and top edges.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + screen.width() - TwipsX(*this, kWindowWidth) - TwipsX(*this, kScreenMargin),
-         screen.y() + TwipsY(*this, kScreenMargin));
+    move(screen.x() + screen.width() - orbelin::TwipsX(*this, kWindowWidth) - orbelin::TwipsX(*this, kScreenMargin),
+         screen.y() + orbelin::TwipsY(*this, kScreenMargin));
 
     mCmdPrint->setEnabled(false);
     mCmdBrowse[0]->setEnabled(false);
@@ -112,7 +112,7 @@ void Mainform::BuildControls() {
 }
 
 void Mainform::Place(QWidget* widget, int left, int top, int width, int height) const {
-    widget->setGeometry(TwipsRect(*this, left, top, width, height));
+    widget->setGeometry(orbelin::TwipsRect(*this, left, top, width, height));
 }
 
 void Mainform::BuildContents() {
@@ -133,7 +133,7 @@ void Mainform::BuildContents() {
         number->setObjectName(QStringLiteral("Label2_%1").arg(k));
         number->setFont(Tahoma(9));
         number->adjustSize();
-        number->move(TwipsX(*this, k + 1 < 10 ? 240 : 120), TwipsY(*this, top));
+        number->move(orbelin::TwipsX(*this, k + 1 < 10 ? 240 : 120), orbelin::TwipsY(*this, top));
         mLabel2[k] = number;
 
         auto* link = new QLabel(kQuestions[k], mFrame1);
@@ -146,7 +146,7 @@ void Mainform::BuildContents() {
         link->setPalette(green);
         link->setTextFormat(Qt::PlainText);
         link->adjustSize();
-        link->move(TwipsX(*this, 480), TwipsY(*this, top));
+        link->move(orbelin::TwipsX(*this, 480), orbelin::TwipsY(*this, top));
         link->setMouseTracking(true);
         link->installEventFilter(this);
         mLabel3[k] = link;
@@ -200,22 +200,22 @@ void Mainform::BuildButtons() {
 // The two lines, the version and the notice along the bottom.
 void Mainform::BuildFooter() {
     for (const auto& [name, top] : {std::pair{"Line1", 4200}, std::pair{"Line2", 4440}}) {
-        QFrame* line = SeparatorLine(this, QFrame::Plain);
+        QFrame* line = orbelin::SeparatorLine(this, QFrame::Plain);
         line->setObjectName(QString::fromLatin1(name));
-        line->setGeometry(0, TwipsY(*this, top), TwipsX(*this, 5160), 1);
+        line->setGeometry(0, orbelin::TwipsY(*this, top), orbelin::TwipsX(*this, 5160), 1);
     }
 
     auto* version = new QLabel(QStringLiteral("Version 3.0 (R1)"), this);
     version->setObjectName(QStringLiteral("Label1"));
     version->setFont(Tahoma(9));
     version->adjustSize();
-    version->move(TwipsX(*this, 3720), TwipsY(*this, 4200));
+    version->move(orbelin::TwipsX(*this, 3720), orbelin::TwipsY(*this, 4200));
 
     auto* notice = new QLabel(QStringLiteral("Answer pages are read from this program's folder."), this);
     notice->setObjectName(QStringLiteral("Label4"));
     notice->setFont(Tahoma(6.75));
     notice->adjustSize();
-    notice->move(TwipsX(*this, 120), TwipsY(*this, 4245));
+    notice->move(orbelin::TwipsX(*this, 120), orbelin::TwipsY(*this, 4245));
 }
 
 void Mainform::ConnectButtons() {
@@ -224,7 +224,7 @@ void Mainform::ConnectButtons() {
     connect(mCmdBrowse[0], &QPushButton::clicked, this, [this] { Browse(-1); });
     connect(mCmdBrowse[1], &QPushButton::clicked, this, [this] { Browse(1); });
     connect(mCommand2, &QPushButton::clicked, this,
-            [this] { ShowMessage(this, QMessageBox::Information, kProgramTitle, HelpText()); });
+            [this] { orbelin::ShowMessage(this, QMessageBox::Information, kProgramTitle, HelpText()); });
     connect(mCommand1, &QPushButton::clicked, this, &Mainform::EndProgram);
 }
 
@@ -237,7 +237,7 @@ void Mainform::OpenPage(int page) {
     mCmdPrint->setEnabled(true);
     const QString path = mPageFolder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
     if (!LoadRtfFile(path, *mText->document())) {
-        ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
+        orbelin::ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
         EndProgram();
         return;
     }
@@ -324,4 +324,4 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace orbelin
+}  // namespace faq

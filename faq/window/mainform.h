@@ -13,7 +13,7 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-namespace orbelin {
+namespace faq {
 
 // The FAQ window: a contents view of ten question links and a page view that
 // shows one answer page, read from pageFolder.
@@ -69,4 +69,4 @@ private:
     QTextEdit* mText = nullptr;
 };
 
-}  // namespace orbelin
+}  // namespace faq

@@ -7,7 +7,7 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
-namespace orbelin {
+namespace faq {
 
 namespace {
 
@@ -34,4 +34,4 @@ void PrintPageText(const QTextDocument& page, const QTextCursor& cursor, QPrinte
     sheet.print(&printer);
 }
 
-}  // namespace orbelin
+}  // namespace faq

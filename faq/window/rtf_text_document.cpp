@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
-namespace orbelin {
+namespace faq {
 
 namespace {
 
@@ -85,7 +85,7 @@ void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
 bool LoadRtfFile(const QString& path, QTextDocument& target) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, reason, kMaxPageBytes)) return false;
+    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, reason, kMaxPageBytes)) return false;
     RtfDocument document;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (ParseRtf(rtf, document) != RtfError::None) return false;
@@ -93,4 +93,4 @@ bool LoadRtfFile(const QString& path, QTextDocument& target) {
     return true;
 }
 
-}  // namespace orbelin
+}  // namespace faq

@@ -8,7 +8,7 @@
 
 class QTextDocument;
 
-namespace orbelin {
+namespace faq {
 
 // The largest page LoadRtfFile reads. Answer pages are a few KiB; a page this
 // large opens in well under half a second even in the shapes that cost the page
@@ -22,4 +22,4 @@ void FillTextDocument(const RtfDocument& source, QTextDocument& target);
 // longer than kMaxPageBytes or is no rich-text document; target is then left as it was.
 bool LoadRtfFile(const QString& path, QTextDocument& target);
 
-}  // namespace orbelin
+}  // namespace faq

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orbelin::test {
+
 namespace {
 
 std::vector<std::string> Fields(std::string bytes, const orbelin::CodePage& page) {
@@ -64,3 +66,5 @@ TEST(CodePage, UnknownNameIsInvalid) {
 }
 
 }  // namespace
+
+}  // namespace orbelin::test

@@ -16,6 +16,8 @@
 
 namespace fs = std::filesystem;
 
+namespace orbelin::test {
+
 namespace {
 
 class SpecialFilesTest : public testing::Test {
@@ -127,3 +129,5 @@ TEST_F(SpecialFilesTest, HandOffFilesThatAreFifosFailTheLoad) {
 }
 
 }  // namespace
+
+}  // namespace orbelin::test

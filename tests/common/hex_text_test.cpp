@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbelin {
+namespace orbelin::test {
 namespace {
 
 struct DigitCase {
@@ -121,4 +121,4 @@ TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) {
 INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetCases));
 
 }  // namespace
-}  // namespace orbelin
+}  // namespace orbelin::test

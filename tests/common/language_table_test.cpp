@@ -11,6 +11,8 @@
 
 namespace fs = std::filesystem;
 
+namespace orbelin::test {
+
 namespace {
 
 class LanguageTableTest : public testing::Test {
@@ -160,3 +162,5 @@ TEST(LanguageEntries, KeepTheHostsRecordNumbers) {
 }
 
 }  // namespace
+
+}  // namespace orbelin::test

@@ -17,6 +17,8 @@
 
 namespace fs = std::filesystem;
 
+namespace compare::test {
+
 namespace {
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
@@ -164,3 +166,5 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CompareList, ::testing::ValuesIn(kListCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+}  // namespace compare::test

@@ -26,7 +26,9 @@
 #include "result_store.h"
 
 namespace fs = std::filesystem;
-using namespace orbelin;
+
+namespace compare::test {
+
 
 namespace {
 
@@ -608,7 +610,7 @@ class LineTable : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTable, FormatsOffsetByteAndCharacter) {
     const LineCase& c = GetParam();
-    const CodePage page{std::string(c.CodePageName)};
+    const orbelin::CodePage page{std::string(c.CodePageName)};
     ASSERT_TRUE(page.Valid());
     const LineFormatter formatter(page);
     EXPECT_EQ(formatter.Line(c.Offset, c.Byte), c.Text);
@@ -624,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LineTable, ::testing::ValuesIn(kLineCases));
 TEST(LineFormatter, LongestLineSizeBoundsEveryLine) {
     for (const auto& [name, longest] : {std::pair{"windows-1252", 22u}, {"windows-1253", 22u}, {"ISO-8859-7", 22u}}) {
         SCOPED_TRACE(name);
-        const LineFormatter formatter{CodePage(name)};
+        const LineFormatter formatter{orbelin::CodePage(name)};
         std::size_t seen = 0;
         for (int b = 0; b < 256; ++b) {
             char buffer[LineFormatter::kMaxLineSize];
@@ -727,3 +729,5 @@ TEST(DefaultRangeEnd, EightDigitsCappedAt32Bits) {
 }
 
 }  // namespace
+
+}  // namespace compare::test

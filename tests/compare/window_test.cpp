@@ -45,6 +45,8 @@
 #include "result_list_model.h"
 #include "result_list_view.h"
 
+namespace compare::test {
+
 namespace {
 
 const QString kFailureCaption = "Orbelin Compare";
@@ -1111,5 +1113,7 @@ private:
     std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
-QTEST_MAIN(CompareWindowTest)
+}  // namespace compare::test
+
+QTEST_MAIN(compare::test::CompareWindowTest)
 #include "window_test.moc"

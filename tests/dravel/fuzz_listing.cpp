@@ -7,14 +7,15 @@
 #include "decoder.h"
 #include "hex_text.h"
 
+namespace dravel::test {
 namespace {
 
 // Rows must come in file order, inside the data, with the opcode's digits first.
-class CheckingSink : public dravel::RowSink {
+class CheckingSink : public RowSink {
 public:
-    explicit CheckingSink(const dravel::Decoder& decoder) : mDecoder(decoder) {}
+    explicit CheckingSink(const Decoder& decoder) : mDecoder(decoder) {}
 
-    void AddRow(dravel::ListedRow row) override {
+    void AddRow(ListedRow row) override {
         const std::int64_t offset = row.Offset();
         const std::string_view bytes = row.Bytes();
         if (offset <= mLastOffset || offset >= static_cast<std::int64_t>(mDecoder.State().FileLength)) std::abort();
@@ -29,20 +30,18 @@ public:
     void NewPage() { mLastOffset = -1; }
 
 private:
-    const dravel::Decoder& mDecoder;
+    const Decoder& mDecoder;
     std::int64_t mLastOffset = -1;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    dravel::Decoder decoder;
+void CheckListing(const std::uint8_t* data, std::size_t size) {
+    Decoder decoder;
     decoder.FillRegisterTables();
     decoder.SetFileData(std::vector<std::uint8_t>(data, data + size));
     CheckingSink sink(decoder);
 
     // The window's sequence with a page size taken from the data: start-up page, then key a.
-    dravel::DecoderState& state = decoder.State();
+    DecoderState& state = decoder.State();
     state.VisibleRows = static_cast<std::int16_t>(size > 0 ? static_cast<std::int8_t>(data[0]) : 0);
     decoder.ListPage(0, sink);
     for (int page = 0; page < 4; ++page) {
@@ -54,5 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sink.NewPage();
     decoder.ListAll(0, sink);
+}
+
+}  // namespace
+}  // namespace dravel::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    dravel::test::CheckListing(data, size);
     return 0;
 }

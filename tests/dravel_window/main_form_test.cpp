@@ -21,6 +21,8 @@
 #include "message_recorder.h"
 #include "twips.h"
 
+namespace dravel::test {
+
 namespace {
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -546,5 +548,7 @@ void MainFormTest::specialFileFails() {
     QVERIFY2(Messages()[0].Text.contains(path + "\n" + reason), qPrintable(Messages()[0].Text));
 }
 
-QTEST_MAIN(MainFormTest)
+}  // namespace dravel::test
+
+QTEST_MAIN(dravel::test::MainFormTest)
 #include "main_form_test.moc"

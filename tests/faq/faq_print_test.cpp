@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+namespace faq::test {
+
 namespace {
 
 const QString kPages = QStringLiteral(FAQ_PAGES_DIR);
@@ -67,7 +69,7 @@ private:
     void OpenPage(int page);
     void ClickPrint() { QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton); }
 
-    std::unique_ptr<orbelin::Mainform> mForm;
+    std::unique_ptr<Mainform> mForm;
     std::unique_ptr<QTemporaryDir> mDir;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
@@ -76,7 +78,7 @@ void FaqPrintTest::init() {
     mRecorder.emplace();
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
-    mForm = std::make_unique<orbelin::Mainform>(kPages);
+    mForm = std::make_unique<Mainform>(kPages);
     mForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
 }
@@ -94,11 +96,11 @@ void FaqPrintTest::OpenPage(int page) {
 
 void FaqPrintTest::wholePageAfterAnEmptyLine() {
     QTextDocument page;
-    QVERIFY(orbelin::LoadRtfFile(kPages + QStringLiteral("/faq04.rtf"), page));
+    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq04.rtf"), page));
     const QString ours = mDir->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, ours);
-    orbelin::PrintPageText(page, QTextCursor(&page), printer);
+    PrintPageText(page, QTextCursor(&page), printer);
 
     const QString text = PdfText(ours);
     QVERIFY2(text.startsWith(QStringLiteral("How safe is this program ?")), qPrintable(text));
@@ -113,13 +115,13 @@ void FaqPrintTest::wholePageAfterAnEmptyLine() {
 
 void FaqPrintTest::selectionOnly() {
     QTextDocument page;
-    QVERIFY(orbelin::LoadRtfFile(kPages + QStringLiteral("/faq02.rtf"), page));
+    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq02.rtf"), page));
     const QTextCursor selection = page.find(QStringLiteral("A disassembler turns those bytes back"));
     QVERIFY(selection.hasSelection());
     const QString path = mDir->filePath(QStringLiteral("selection.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, path);
-    orbelin::PrintPageText(page, selection, printer);
+    PrintPageText(page, selection, printer);
     QCOMPARE(PdfText(path), QStringLiteral("A disassembler turns those bytes back"));
 }
 
@@ -185,5 +187,7 @@ void FaqPrintTest::cancelPrintsNothing() {
     QCOMPARE(mForm->CurrentPage(), 0);
 }
 
-QTEST_MAIN(FaqPrintTest)
+}  // namespace faq::test
+
+QTEST_MAIN(faq::test::FaqPrintTest)
 #include "faq_print_test.moc"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace faq::test {
 namespace {
 
 // Well-formed UTF-8 without control characters other than tab.
@@ -22,10 +23,7 @@ bool IsCleanText(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace orbelin;
+void CheckParse(const std::uint8_t* data, std::size_t size) {
     RtfDocument document;
     const RtfError error = ParseRtf(std::string_view(reinterpret_cast<const char*>(data), size), document);
     if (error != RtfError::None && !document.Paragraphs.empty()) std::abort();
@@ -34,5 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (run.Text.empty() || !IsCleanText(run.Text) || run.Format.HalfPoints < 1) std::abort();
         }
     }
+}
+
+}  // namespace
+}  // namespace faq::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    faq::test::CheckParse(data, size);
     return 0;
 }

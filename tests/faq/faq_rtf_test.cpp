@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbelin {
+namespace faq::test {
 namespace {
 
 // Runs as "tags:text" joined by '|', paragraphs joined by " / ".
@@ -197,7 +197,7 @@ class RtfPageTest : public testing::TestWithParam<int> {};
 TEST_P(RtfPageTest, ReadsAsHeadingAndParagraphs) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    ASSERT_TRUE(ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
+    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     RtfDocument document;
     ASSERT_EQ(ParseRtf(rtf, document), RtfError::None);
@@ -214,7 +214,7 @@ TEST_P(RtfPageTest, ReadsAsHeadingAndParagraphs) {
 TEST_P(RtfPageTest, EveryTruncationFails) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    ASSERT_TRUE(ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
+    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::size_t end = rtf.rfind('}');
     ASSERT_NE(end, std::string_view::npos);
@@ -227,4 +227,4 @@ TEST_P(RtfPageTest, EveryTruncationFails) {
 INSTANTIATE_TEST_SUITE_P(Pages, RtfPageTest, testing::Range(0, 10));
 
 }  // namespace
-}  // namespace orbelin
+}  // namespace faq::test

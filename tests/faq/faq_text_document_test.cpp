@@ -9,15 +9,17 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+namespace faq::test {
+
 namespace {
 
 QTextDocument* Filled(QTextDocument& document, const QByteArray& rtf) {
-    orbelin::RtfDocument parsed;
-    if (orbelin::ParseRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), parsed) !=
-        orbelin::RtfError::None) {
+    RtfDocument parsed;
+    if (ParseRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), parsed) !=
+        RtfError::None) {
         return nullptr;
     }
-    orbelin::FillTextDocument(parsed, document);
+    FillTextDocument(parsed, document);
     return &document;
 }
 
@@ -135,7 +137,7 @@ void FaqTextDocumentTest::loadFailureLeavesDocument_data() {
     QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true;
     QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true;
     // Valid, but one byte longer than a page may be.
-    const auto overCap = static_cast<qsizetype>(orbelin::kMaxPageBytes) + 1;
+    const auto overCap = static_cast<qsizetype>(kMaxPageBytes) + 1;
     QTest::newRow("over the size cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap - 8, 'x') + "}" << true;
 }
 
@@ -152,7 +154,7 @@ void FaqTextDocumentTest::loadFailureLeavesDocument() {
     }
     QTextDocument document;
     document.setPlainText(QStringLiteral("before"));
-    QVERIFY(!orbelin::LoadRtfFile(path, document));
+    QVERIFY(!LoadRtfFile(path, document));
     QCOMPARE(document.toPlainText(), QStringLiteral("before"));
 }
 
@@ -166,9 +168,11 @@ void FaqTextDocumentTest::loadReplacesDocument() {
     file.close();
     QTextDocument document;
     document.setPlainText(QStringLiteral("before"));
-    QVERIFY(orbelin::LoadRtfFile(path, document));
+    QVERIFY(LoadRtfFile(path, document));
     QCOMPARE(document.toPlainText(), QStringLiteral("new\ntext"));
 }
 
-QTEST_MAIN(FaqTextDocumentTest)
+}  // namespace faq::test
+
+QTEST_MAIN(faq::test::FaqTextDocumentTest)
 #include "faq_text_document_test.moc"

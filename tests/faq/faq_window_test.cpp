@@ -30,7 +30,8 @@
 #include <optional>
 #include <vector>
 
-using orbelin::Mainform;
+namespace faq::test {
+
 
 namespace {
 
@@ -44,12 +45,12 @@ QString PageText(const QString& folder, int page) {
     std::string reason;
     const QString path = folder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
     if (!orbelin::ReadFileBytes(path.toStdString(), bytes, reason)) return {};
-    orbelin::RtfDocument document;
-    if (orbelin::ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) !=
-        orbelin::RtfError::None) {
+    RtfDocument document;
+    if (ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) !=
+        RtfError::None) {
         return {};
     }
-    return QString::fromStdString(orbelin::RtfPlainText(document));
+    return QString::fromStdString(RtfPlainText(document));
 }
 
 // A valid page of exactly `bytes` bytes: unit repeated, then letters to fill.
@@ -384,7 +385,7 @@ void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
     QTest::addColumn<qsizetype>("bytes");
     QTest::addColumn<bool>("loads");
-    const auto cap = static_cast<qsizetype>(orbelin::kMaxPageBytes);
+    const auto cap = static_cast<qsizetype>(kMaxPageBytes);
     for (const auto& [shape, unit] : {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
                                       std::pair{"one unbroken line", QByteArray("abcdefghij")},
                                       std::pair{"formatting runs", QByteArray("\\b a\\b0 b")}}) {
@@ -492,7 +493,7 @@ void FaqWindowTest::closeButtonEnds() {
 }
 
 void FaqWindowTest::linkCursorImage() {
-    const QCursor cursor = orbelin::LinkCursor();
+    const QCursor cursor = LinkCursor();
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QCOMPARE(cursor.hotSpot(), QPoint(13, 9));
     const QImage bitmap = cursor.bitmap().toImage();
@@ -523,5 +524,7 @@ void FaqWindowTest::linkCursorFollowsMouse() {
     CheckPageState(7);
 }
 
-QTEST_MAIN(FaqWindowTest)
+}  // namespace faq::test
+
+QTEST_MAIN(faq::test::FaqWindowTest)
 #include "faq_window_test.moc"

@@ -15,6 +15,7 @@
 #include "file_stream.h"
 #include "result_line.h"
 
+namespace compare {
 namespace {
 
 constexpr int kUsageOrFileError = 2;
@@ -34,12 +35,12 @@ constexpr const char* kExitStatuses =
     "  4  the lines were listed, but both files go on past offset FFFF:FFFE and a range cannot end\n"
     "     beyond FFFFFFFF: the bytes from offset FFFF:FFFF on were not compared (said on stderr)\n";
 
-class StdoutWriter final : public orbelin::ResultSink {
+class StdoutWriter final : public ResultSink {
 public:
-    explicit StdoutWriter(const orbelin::LineFormatter& formatter) : mFormatter(formatter), mBuffer(kSize) {}
+    explicit StdoutWriter(const LineFormatter& formatter) : mFormatter(formatter), mBuffer(kSize) {}
 
     bool AddLine(std::uint32_t offset, std::uint8_t byte) override {
-        if (mUsed + orbelin::LineFormatter::kMaxLineSize > kSize && !Flush()) return false;
+        if (mUsed + LineFormatter::kMaxLineSize > kSize && !Flush()) return false;
         mUsed += mFormatter.Write(mBuffer.data() + mUsed, offset, byte);
         return true;
     }
@@ -79,7 +80,7 @@ private:
         return !mFailed;
     }
 
-    const orbelin::LineFormatter& mFormatter;
+    const LineFormatter& mFormatter;
     std::vector<char> mBuffer;
     std::size_t mUsed = 0;
     bool mFailed = false;
@@ -128,16 +129,16 @@ std::optional<int> ReadArguments(int argc, char** argv, Arguments& args) {
 // The same defaults choosing the base file fills in: the whole base file.
 // Its length is needed only for the default end; false when it cannot be
 // measured, said on stderr.
-bool BuildRequest(const Arguments& args, orbelin::CompareRequest& request) {
+bool BuildRequest(const Arguments& args, CompareRequest& request) {
     std::uint64_t baseLength = 0;
     if (!args.To) {
         std::string reason;
-        if (!orbelin::MeasureFile(args.Paths[0], baseLength, reason)) {
+        if (!MeasureFile(args.Paths[0], baseLength, reason)) {
             std::fprintf(stderr, "compare-list: %s: %s\n", args.Paths[0].c_str(), reason.c_str());
             return false;
         }
     }
-    request = orbelin::DefaultRequest(args.Paths[0], args.Paths[1], baseLength);
+    request = DefaultRequest(args.Paths[0], args.Paths[1], baseLength);
     if (args.From) request.FromText = *args.From;
     if (args.To) request.ToText = *args.To;
     request.Smart = args.Smart;
@@ -146,17 +147,17 @@ bool BuildRequest(const Arguments& args, orbelin::CompareRequest& request) {
 }
 
 // Runs the comparison and writes its lines; returns the exit status.
-int ListLines(const orbelin::CompareRequest& request) {
+int ListLines(const CompareRequest& request) {
     // The window's code page, so the lines are the ones the window holds.
-    const orbelin::LineFormatter formatter(orbelin::CodePage::System());
+    const LineFormatter formatter(orbelin::CodePage::System());
     StdoutWriter writer(formatter);
-    orbelin::CompareRun run;
-    switch (orbelin::CompareFiles(request, writer, run)) {
-        case orbelin::RunStatus::RangeError:
+    CompareRun run;
+    switch (CompareFiles(request, writer, run)) {
+        case RunStatus::RangeError:
             std::fprintf(stderr, "compare-list: the offset range %s to %s is not valid for these files\n",
                          request.FromText.c_str(), request.ToText.c_str());
             return kRangeError;
-        case orbelin::RunStatus::FileError:
+        case RunStatus::FileError:
             writer.Flush();
             std::fprintf(stderr, "compare-list: %s: %s\n", run.FailedPath().c_str(), run.FailureReason().c_str());
             return kUsageOrFileError;
@@ -164,22 +165,25 @@ int ListLines(const orbelin::CompareRequest& request) {
             break;
     }
     if (run.Truncated() || writer.Failed()) return kWriteError;
-    for (const std::string& line : orbelin::ClosingLines(run)) writer.AddText(line);
+    for (const std::string& line : ClosingLines(run)) writer.AddText(line);
     if (!writer.Flush()) return kWriteError;
     // The lines alone would look like a complete answer.
     if (run.LeftOutPastLimit()) {
-        std::fprintf(stderr, "compare-list: %s\n", orbelin::PastLimitNotice(run).c_str());
+        std::fprintf(stderr, "compare-list: %s\n", PastLimitNotice(run).c_str());
         return kLeftOutPastLimit;
     }
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Arguments args;
     if (const std::optional<int> status = ReadArguments(argc, argv, args)) return *status;
-    orbelin::CompareRequest request;
+    CompareRequest request;
     if (!BuildRequest(args, request)) return kUsageOrFileError;
     return ListLines(request);
 }
+
+}  // namespace
+}  // namespace compare
+
+int main(int argc, char** argv) { return compare::Run(argc, argv); }

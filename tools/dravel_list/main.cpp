@@ -14,6 +14,7 @@
 #include "decoder.h"
 #include "hex_text.h"
 
+namespace dravel {
 namespace {
 
 constexpr int kUsageStatus = 2;
@@ -24,11 +25,11 @@ constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 constexpr const char* kUsage =
     "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
 
-class BufferedRowWriter final : public dravel::RowSink {
+class BufferedRowWriter final : public RowSink {
 public:
     explicit BufferedRowWriter(std::FILE* out) : mOut(out), mBuffer(new char[kBufferSize]) {}
 
-    void AddRow(dravel::ListedRow row) override {
+    void AddRow(ListedRow row) override {
         const std::string_view bytes = row.Bytes(), mnemonic = row.Mnemonic(), operands = row.Operands();
         const std::size_t length =
             orbelin::kOffsetTextSize + 1 + bytes.size() + 1 + mnemonic.size() + 1 + operands.size() + 1;
@@ -144,13 +145,11 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Options options;
     if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
 
-    dravel::Decoder decoder;
+    Decoder decoder;
     std::string reason;
     if (!decoder.OpenFile(options.Path, kFileWindowSize, reason)) {
         std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", options.Path.c_str(), reason.c_str());
@@ -161,7 +160,7 @@ int main(int argc, char** argv) {
 
     if (options.HasPageRows) {
         // As the window: the first page at start-up, then key a for each further page.
-        dravel::DecoderState& state = decoder.State();
+        DecoderState& state = decoder.State();
         state.VisibleRows = options.PageRows;
         state.PageStart = 0;
         decoder.ListPage(state.PageStart, writer);
@@ -180,3 +179,8 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace
+}  // namespace dravel
+
+int main(int argc, char** argv) { return dravel::Run(argc, argv); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "file_failure.h"
+
 namespace orbelin {
 
 // The reason ReadFileBytes gives for a file longer than its limit.
@@ -23,31 +25,36 @@ public:
     ReadOnlyFile(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
 
-    // False with the system's reason (or "Not a regular file ...") on failure.
-    bool Open(const std::string& path, std::string& reason);
+    // False with the path and the system's reason (or "Not a regular file
+    // ...") on failure.
+    bool Open(const std::string& path, FileFailure& failure);
     void Close();
 
     bool IsOpen() const { return mFd >= 0; }
     int Fd() const { return mFd; }
     // The length when the file was opened.
     std::uint64_t Length() const { return mLength; }
+    // The path it was opened by.
+    const std::string& Path() const { return mPath; }
 
     // Reads up to size bytes from offset into out; got is short only at the
-    // end of the file. False with the system's reason when a read fails.
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t size, std::size_t& got, std::string& reason) const;
+    // end of the file. False with the path and the system's reason when a
+    // read fails.
+    bool ReadAt(std::uint64_t offset, void* out, std::size_t size, std::size_t& got, FileFailure& failure) const;
 
 private:
     int mFd = -1;
     std::uint64_t mLength = 0;
+    std::string mPath;
 };
 
 // Reads a whole regular file; never creates it. On failure returns false and
-// puts the reason in reason. A file longer than maxSize is refused before
-// anything is read.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string& reason,
+// says why in failure. A file longer than maxSize is refused before anything
+// is read.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, FileFailure& failure,
                    std::uint64_t maxSize = UINT64_MAX);
 
 // Same, into a byte string (for the text hand-off files).
-bool ReadFileText(const std::string& path, std::string& out, std::string& reason);
+bool ReadFileText(const std::string& path, std::string& out, FileFailure& failure);
 
 }  // namespace orbelin

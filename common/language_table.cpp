@@ -20,12 +20,9 @@ std::string InstallRoot(std::string_view programDir) {
     return std::string(programDir.substr(0, programDir.size() >= 4 ? programDir.size() - 4 : 0));
 }
 
-bool ReadFirstField(const std::string& path, std::string& field, LoadFailure& failure) {
+bool ReadFirstField(const std::string& path, std::string& field, FileFailure& failure) {
     std::string bytes;
-    if (!ReadFileText(path, bytes, failure.Reason)) {
-        failure.Path = path;
-        return false;
-    }
+    if (!ReadFileText(path, bytes, failure)) return false;
     FieldReader reader(std::move(bytes));
     if (!reader.Next(field)) {
         failure.Path = path;
@@ -35,7 +32,7 @@ bool ReadFirstField(const std::string& path, std::string& field, LoadFailure& fa
     return true;
 }
 
-bool LanguageTable::Load(std::string_view installRoot, LoadFailure& failure) {
+bool LanguageTable::Load(std::string_view installRoot, FileFailure& failure) {
     const std::string root(installRoot);
     // A load starts empty: a failed reload must not show an earlier load's texts.
     for (std::string& line : LanguageLines) line.clear();
@@ -49,10 +46,7 @@ bool LanguageTable::Load(std::string_view installRoot, LoadFailure& failure) {
         return false;
     }
     std::string bytes;
-    if (!ReadFileText(path, bytes, failure.Reason)) {
-        failure.Path = path;
-        return false;
-    }
+    if (!ReadFileText(path, bytes, failure)) return false;
     FieldReader reader(std::move(bytes));
     std::string number;
     for (int k = 1; k <= kEntries; ++k) {

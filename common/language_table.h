@@ -4,17 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "file_failure.h"
+
 namespace orbelin {
 
 // The program's own folder less its last four characters: the host's folder,
 // when the program sits in a three-character folder directly inside it.
 std::string InstallRoot(std::string_view programDir);
-
-// Where and why a hand-off file could not be read.
-struct LoadFailure {
-    std::string Path;
-    std::string Reason;
-};
 
 // The host's texts in the current language: entries 1..1000 from the k-th
 // record of the language file, whatever number the record carries.
@@ -27,13 +23,13 @@ struct LanguageTable {
     // Reads language.ini and the language file under installRoot. A failed
     // load returns false with the failing path and reason; entries read
     // before the failure keep their texts.
-    bool Load(std::string_view installRoot, LoadFailure& failure);
+    bool Load(std::string_view installRoot, FileFailure& failure);
 
     // Text of entry k; empty when k is out of range or never filled.
     const std::string& Entry(int k) const;
 };
 
 // First field of a hand-off file (language.ini, input.txt).
-bool ReadFirstField(const std::string& path, std::string& field, LoadFailure& failure);
+bool ReadFirstField(const std::string& path, std::string& field, FileFailure& failure);
 
 }  // namespace orbelin

@@ -21,9 +21,7 @@ CompareRequest DefaultRequest(std::string basePath, std::string otherPath, std::
     return request;
 }
 
-RunStatus CompareRun::Fail(const std::string& path, const std::string& reason) {
-    mFailedPath = path;
-    mFailureReason = reason;
+RunStatus CompareRun::Fail() {
     mBase.Close();
     mOther.Close();
     return mStatus = RunStatus::FileError;
@@ -43,14 +41,12 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     mTruncated = false;
     mStoppedAt = 0;
     mLeftOutPastLimit = false;
-    mFailedPath.clear();
-    mFailureReason.clear();
+    mFailure = {};
     mRounds = mRemaining = 0;
     mBaseLength = mOtherLength = 0;
 
-    std::string reason;
-    if (!mBase.Open(mBasePath, reason, mBufferSize)) return Fail(mBasePath, reason);
-    if (!mOther.Open(mOtherPath, reason, mBufferSize)) return Fail(mOtherPath, reason);
+    if (!mBase.Open(mBasePath, mFailure, mBufferSize)) return Fail();
+    if (!mOther.Open(mOtherPath, mFailure, mBufferSize)) return Fail();
     mBaseLength = mBase.Length();
     mOtherLength = mOther.Length();
 
@@ -83,14 +79,13 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
 // passes the other, and both stay below the range end.
 RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
     if (mStatus != RunStatus::Running) return mStatus;
-    std::string reason;
     while (mRemaining > 0 && budget > 0) {
         std::size_t baseAvailable = 0;
         std::size_t otherAvailable = 0;
-        const std::uint8_t* base = mBase.At(mBasePos, baseAvailable, reason);
-        if (base == nullptr) return Fail(mBasePath, reason);
-        const std::uint8_t* other = mOther.At(mOtherPos, otherAvailable, reason);
-        if (other == nullptr) return Fail(mOtherPath, reason);
+        const std::uint8_t* base = mBase.At(mBasePos, baseAvailable, mFailure);
+        if (base == nullptr) return Fail();
+        const std::uint8_t* other = mOther.At(mOtherPos, otherAvailable, mFailure);
+        if (other == nullptr) return Fail();
 
         const auto span = static_cast<std::size_t>(
             std::min<std::uint64_t>({baseAvailable, otherAvailable, mRemaining, budget}));

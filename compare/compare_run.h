@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_failure.h"
 #include "file_stream.h"
 
 namespace compare {
@@ -46,8 +47,8 @@ public:
     RunStatus Step(ResultSink& sink, std::uint64_t budget);
 
     RunStatus Status() const { return mStatus; }
-    const std::string& FailedPath() const { return mFailedPath; }
-    const std::string& FailureReason() const { return mFailureReason; }
+    // The file that failed and why, after FileError.
+    const orbelin::FileFailure& Failure() const { return mFailure; }
 
     std::uint64_t BaseLength() const { return mBaseLength; }
     std::uint64_t OtherLength() const { return mOtherLength; }
@@ -72,7 +73,7 @@ public:
     const std::string& ShorterPath() const { return mBaseLength < mOtherLength ? mBasePath : mOtherPath; }
 
 private:
-    RunStatus Fail(const std::string& path, const std::string& reason);
+    RunStatus Fail();
     RunStatus Finish();
 
     std::size_t mBufferSize;
@@ -94,8 +95,7 @@ private:
     std::uint32_t mStoppedAt = 0;
     bool mLeftOutPastLimit = false;
     RunStatus mStatus = RunStatus::Finished;
-    std::string mFailedPath;
-    std::string mFailureReason;
+    orbelin::FileFailure mFailure;
 };
 
 // The lines after the reported bytes when the files' lengths differ: an

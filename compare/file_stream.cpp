@@ -6,18 +6,18 @@
 
 namespace compare {
 
-bool MeasureFile(const std::string& path, std::uint64_t& length, std::string& reason) {
+bool MeasureFile(const std::string& path, std::uint64_t& length, orbelin::FileFailure& failure) {
     orbelin::ReadOnlyFile file;
-    if (!file.Open(path, reason)) return false;
+    if (!file.Open(path, failure)) return false;
     length = file.Length();
     return true;
 }
 
 FileStream::~FileStream() { Close(); }
 
-bool FileStream::Open(const std::string& path, std::string& reason, std::size_t bufferSize) {
+bool FileStream::Open(const std::string& path, orbelin::FileFailure& failure, std::size_t bufferSize) {
     Close();
-    if (!mFile.Open(path, reason)) return false;
+    if (!mFile.Open(path, failure)) return false;
     mLength = mFile.Length();
     ::posix_fadvise(mFile.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     mBufferSize = std::max<std::size_t>(bufferSize, 1);
@@ -34,18 +34,18 @@ void FileStream::Close() {
     mLength = 0;
 }
 
-const std::uint8_t* FileStream::At(std::uint64_t pos, std::size_t& available, std::string& reason) {
+const std::uint8_t* FileStream::At(std::uint64_t pos, std::size_t& available, orbelin::FileFailure& failure) {
     if (!mFile.IsOpen() || pos >= mLength) {
-        reason = "Read past the end of the file";
+        failure = {mFile.Path(), "Read past the end of the file"};
         return nullptr;
     }
     if (pos < mBufferStart || pos - mBufferStart >= mBufferUsed) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(mBufferSize, mLength - pos));
         std::size_t got = 0;
-        if (!mFile.ReadAt(pos, mBuffer.get(), want, got, reason)) return nullptr;
+        if (!mFile.ReadAt(pos, mBuffer.get(), want, got, failure)) return nullptr;
         if (got < want) {
-            reason = "The file became shorter while it was read";
+            failure = {mFile.Path(), "The file became shorter while it was read"};
             return nullptr;
         }
         mBufferStart = pos;

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "file_failure.h"
 
 namespace compare {
 
 // Measures a file without creating it; false with the system's reason when
 // it cannot be opened or is not a regular file.
-bool MeasureFile(const std::string& path, std::uint64_t& length, std::string& reason);
+bool MeasureFile(const std::string& path, std::uint64_t& length, orbelin::FileFailure& failure);
 
 // A read-only file walked forward through one fixed buffer, so memory stays
 // the same whatever the file's size.
@@ -24,15 +25,15 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    bool Open(const std::string& path, std::string& reason, std::size_t bufferSize = kDefaultBufferSize);
+    bool Open(const std::string& path, orbelin::FileFailure& failure, std::size_t bufferSize = kDefaultBufferSize);
     void Close();
 
     std::uint64_t Length() const { return mLength; }
 
     // Bytes from pos onward that sit in the buffer (at least one while pos <
     // Length()); positions must not go backward past the buffer's start.
-    // Null with reason set when the read fails or the file shrank.
-    const std::uint8_t* At(std::uint64_t pos, std::size_t& available, std::string& reason);
+    // Null with failure set when the read fails or the file shrank.
+    const std::uint8_t* At(std::uint64_t pos, std::size_t& available, orbelin::FileFailure& failure);
 
 private:
     orbelin::ReadOnlyFile mFile;

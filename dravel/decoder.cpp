@@ -20,8 +20,8 @@ void Decoder::SetFileData(std::vector<std::uint8_t> bytes) {
     mState.FileLength = static_cast<std::uint32_t>(mState.FileData.Length());
 }
 
-bool Decoder::OpenFile(const std::string& path, std::size_t windowSize, std::string& reason) {
-    if (!mState.FileData.Open(path, windowSize, reason)) return false;
+bool Decoder::OpenFile(const std::string& path, std::size_t windowSize, orbelin::FileFailure& failure) {
+    if (!mState.FileData.Open(path, windowSize, failure)) return false;
     mState.FileLength = static_cast<std::uint32_t>(mState.FileData.Length());
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decoder_state.h"
+#include "file_failure.h"
 #include "hex_text.h"
 
 namespace dravel {
@@ -52,7 +53,7 @@ public:
     void SetFileData(std::vector<std::uint8_t> bytes);
     // Lists the file at path from now on, read windowSize bytes at a time as
     // the listing needs them; resets nothing else. False with the reason.
-    bool OpenFile(const std::string& path, std::size_t windowSize, std::string& reason);
+    bool OpenFile(const std::string& path, std::size_t windowSize, orbelin::FileFailure& failure);
 
     // Byte at 1-based position pos; 0 outside the data, whatever the distance.
     std::uint8_t ByteAt(std::int64_t pos) const { return mState.FileData.At(static_cast<std::uint64_t>(pos) - 1); }

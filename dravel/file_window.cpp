@@ -24,11 +24,11 @@ void FileWindow::Assign(std::vector<std::uint8_t> bytes) {
     mSpan = mLength;
 }
 
-bool FileWindow::Open(const std::string& path, std::size_t windowSize, std::string& reason) {
+bool FileWindow::Open(const std::string& path, std::size_t windowSize, orbelin::FileFailure& failure) {
     orbelin::ReadOnlyFile file;
-    if (!file.Open(path, reason)) return false;
+    if (!file.Open(path, failure)) return false;
     if (file.Length() > kMaxListedLength) {
-        reason = "the file is 4 GiB or larger, beyond what eight-digit offsets can show";
+        failure = {path, "the file is 4 GiB or larger, beyond what eight-digit offsets can show"};
         return false;
     }
     mFile = std::move(file);
@@ -46,8 +46,8 @@ std::uint8_t FileWindow::Miss(std::uint64_t index) const {
     mStart = index - std::min({index, kBackRoom, std::uint64_t{mWindowSize / 4}});
     mSpan = std::min<std::uint64_t>(mWindowSize, mLength - mStart);
     std::size_t got = 0;
-    std::string reason;
-    if (!mFile.ReadAt(mStart, mBytes.data(), mSpan, got, reason)) got = 0;
+    orbelin::FileFailure failure;
+    if (!mFile.ReadAt(mStart, mBytes.data(), mSpan, got, failure)) got = 0;
     // Shrunk since it was opened, or unreadable: the missing bytes read as 0.
     std::fill(mBytes.begin() + static_cast<std::ptrdiff_t>(got), mBytes.begin() + static_cast<std::ptrdiff_t>(mSpan),
               std::uint8_t{0});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "file_failure.h"
 
 namespace dravel {
 
@@ -24,7 +25,7 @@ public:
 
     // Opens path without reading; its length now is the end of the data. On
     // failure (anything but a regular file, 4 GiB or more) nothing changes.
-    bool Open(const std::string& path, std::size_t windowSize, std::string& reason);
+    bool Open(const std::string& path, std::size_t windowSize, orbelin::FileFailure& failure);
 
     std::uint64_t Length() const { return mLength; }
 

@@ -3,7 +3,7 @@
 namespace dravel {
 
 StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& language, Decoder& decoder,
-                        orbelin::LoadFailure& failure) {
+                        orbelin::FileFailure& failure) {
     decoder.FillRegisterTables();
     if (!language.Load(orbelin::InstallRoot(programDir), failure)) return StartupStep::LanguageTable;
 
@@ -13,10 +13,7 @@ StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& l
     }
     // Opened afresh on every activation, so that the next page shows the file
     // as the host left it; its bytes are read as pages need them.
-    if (!decoder.OpenFile(state.InputPath, kPageWindowSize, failure.Reason)) {
-        failure.Path = state.InputPath;
-        return StartupStep::TargetFile;
-    }
+    if (!decoder.OpenFile(state.InputPath, kPageWindowSize, failure)) return StartupStep::TargetFile;
     return StartupStep::Done;
 }
 

@@ -14,6 +14,6 @@ enum class StartupStep { Done, LanguageTable, InputFile, TargetFile };
 // program's own folder and open the file it names. Stops at the first step
 // that fails and returns it, with the path and reason in failure.
 StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& language, Decoder& decoder,
-                        orbelin::LoadFailure& failure);
+                        orbelin::FileFailure& failure);
 
 }  // namespace dravel

@@ -51,6 +51,11 @@ Widget* WithName(Widget* widget, const char* name) {
 
 std::string ToStd(const QString& text) { return text.toStdString(); }
 
+// A file that cannot be read: its path as listed, a blank line, the reason.
+QString FailureText(const orbelin::FileFailure& failure) {
+    return QString::fromStdString(failure.Path) + "\n\n" + QString::fromStdString(failure.Reason);
+}
+
 // Each path of the label cut in the middle to half the screen, so that long
 // paths keep their file names and the dialog stays within the screen.
 QString ElidedRunLabel(const QString& label, const QWidget& dialog) {
@@ -171,7 +176,7 @@ bool FrmMain::Load() {
     mStartingUp = true;
 
     const std::string root = orbelin::InstallRoot(ToStd(mProgramDir));
-    orbelin::LoadFailure failure;
+    orbelin::FileFailure failure;
     if (!mLanguage.Load(root, failure)) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kFailureCaption, kFailureText);
         return false;
@@ -193,8 +198,7 @@ bool FrmMain::Load() {
     if (size() != designed) Centre();
 
     std::string outDat;
-    std::string reason;
-    if (!orbelin::ReadFileText(root + "/plugins/out.dat", outDat, reason)) {
+    if (!orbelin::ReadFileText(root + "/plugins/out.dat", outDat, failure)) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kFailureCaption, kFailureText);
         return false;
     }
@@ -249,10 +253,9 @@ void FrmMain::SelectBaseFile() {
     // A listed file that is gone: say why and stay on the base-file choice.
     const QString basePath = mCombo1->itemText(chosen);
     std::uint64_t length = 0;
-    std::string reason;
-    if (!MeasureFile(ToStd(basePath), length, reason)) {
-        orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(),
-                             basePath + "\n\n" + QString::fromStdString(reason));
+    orbelin::FileFailure failure;
+    if (!MeasureFile(ToStd(basePath), length, failure)) {
+        orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), FailureText(failure));
         ResetSelection();
         return;
     }
@@ -304,8 +307,7 @@ void FrmMain::CompareFiles() {
             emit RunEnded();
             return;
         case RunStatus::FileError: {
-            const QString text = QString::fromStdString(mRun->FailedPath()) + "\n\n" +
-                                 QString::fromStdString(mRun->FailureReason());
+            const QString text = FailureText(mRun->Failure());
             mRun.reset();
             orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
             emit RunEnded();
@@ -366,8 +368,7 @@ void FrmMain::RunSlice() {
 
     mSliceTimer->stop();
     if (status == RunStatus::FileError) {
-        const QString text =
-            QString::fromStdString(mRun->FailedPath()) + "\n\n" + QString::fromStdString(mRun->FailureReason());
+        const QString text = FailureText(mRun->Failure());
         EndRun();
         orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
         emit RunEnded();

@@ -80,7 +80,7 @@ bool MainForm::event(QEvent* event) {
 
 void MainForm::Activate() {
     mActivating = true;
-    orbelin::LoadFailure failure;
+    orbelin::FileFailure failure;
     const StartupStep failed = LoadHandOff(mProgramDir.toStdString(), mLanguage, mDecoder, failure);
     if (failed != StartupStep::Done) {
         FailStartup(failure);
@@ -109,7 +109,7 @@ void MainForm::Activate() {
     mActivating = false;
 }
 
-void MainForm::FailStartup(const orbelin::LoadFailure& failure) {
+void MainForm::FailStartup(const orbelin::FileFailure& failure) {
     mEnded = true;
     // A language file cut short keeps the entries read before the cut.
     QString text = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureText));

@@ -44,7 +44,7 @@ private:
     void Maximise();
     void ShowPage(bool first);
     void OnCharTyped(QChar character);
-    void FailStartup(const orbelin::LoadFailure& failure);
+    void FailStartup(const orbelin::FileFailure& failure);
 
     QString mProgramDir;
     dravel::Decoder mDecoder;

@@ -84,8 +84,8 @@ void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
 
 bool LoadRtfFile(const QString& path, QTextDocument& target) {
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, reason, kMaxPageBytes)) return false;
+    orbelin::FileFailure failure;
+    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, failure, kMaxPageBytes)) return false;
     RtfDocument document;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (ParseRtf(rtf, document) != RtfError::None) return false;

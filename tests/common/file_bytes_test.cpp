@@ -71,12 +71,15 @@ TEST_F(SpecialFilesTest, OnlyRegularFilesAreRead) {
     };
     for (const auto& c : cases) {
         std::string text = "old";
-        std::string reason;
-        EXPECT_FALSE(orbelin::ReadFileText(c.Path.string(), text, reason)) << c.Path;
-        EXPECT_EQ(reason, c.Reason) << c.Path;
+        orbelin::FileFailure textFailure;
+        EXPECT_FALSE(orbelin::ReadFileText(c.Path.string(), text, textFailure)) << c.Path;
+        EXPECT_EQ(textFailure.Path, c.Path.string());
+        EXPECT_EQ(textFailure.Reason, c.Reason) << c.Path;
         std::vector<std::uint8_t> bytes;
-        EXPECT_FALSE(orbelin::ReadFileBytes(c.Path.string(), bytes, reason)) << c.Path;
-        EXPECT_EQ(reason, c.Reason) << c.Path;
+        orbelin::FileFailure bytesFailure;
+        EXPECT_FALSE(orbelin::ReadFileBytes(c.Path.string(), bytes, bytesFailure)) << c.Path;
+        EXPECT_EQ(bytesFailure.Path, c.Path.string());
+        EXPECT_EQ(bytesFailure.Reason, c.Reason) << c.Path;
     }
     EXPECT_FALSE(fs::exists(mTop / "missing"));
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -86,19 +89,20 @@ TEST_F(SpecialFilesTest, RegularFilesReadWholeAndByRange) {
     const fs::path path = mTop / "data";
     std::ofstream(path, std::ios::binary) << std::string("0123456789");
     std::string text;
-    std::string reason;
-    ASSERT_TRUE(orbelin::ReadFileText(path.string(), text, reason)) << reason;
+    orbelin::FileFailure failure;
+    ASSERT_TRUE(orbelin::ReadFileText(path.string(), text, failure)) << failure.Reason;
     EXPECT_EQ(text, "0123456789");
     std::vector<std::uint8_t> bytes;
-    EXPECT_FALSE(orbelin::ReadFileBytes(path.string(), bytes, reason, 9));
-    EXPECT_EQ(reason, orbelin::kFileTooLarge);
+    EXPECT_FALSE(orbelin::ReadFileBytes(path.string(), bytes, failure, 9));
+    EXPECT_EQ(failure.Path, path.string());
+    EXPECT_EQ(failure.Reason, orbelin::kFileTooLarge);
 
     orbelin::ReadOnlyFile file;
-    ASSERT_TRUE(file.Open(path.string(), reason)) << reason;
+    ASSERT_TRUE(file.Open(path.string(), failure)) << failure.Reason;
     EXPECT_EQ(file.Length(), 10u);
     char window[8] = {};
     std::size_t got = 0;
-    ASSERT_TRUE(file.ReadAt(6, window, sizeof window, got, reason));
+    ASSERT_TRUE(file.ReadAt(6, window, sizeof window, got, failure));
     EXPECT_EQ(std::string(window, got), "6789");
 }
 
@@ -108,7 +112,7 @@ TEST_F(SpecialFilesTest, HandOffFilesThatAreFifosFailTheLoad) {
     const fs::path root = mTop / "host";
     fs::create_directories(root / "DRV");
     orbelin::LanguageTable table;
-    orbelin::LoadFailure failure;
+    orbelin::FileFailure failure;
 
     Fifo("host/language.ini");
     EXPECT_FALSE(table.Load(root.string(), failure));
@@ -125,6 +129,7 @@ TEST_F(SpecialFilesTest, HandOffFilesThatAreFifosFailTheLoad) {
     std::string field;
     Fifo("input.txt");
     EXPECT_FALSE(orbelin::ReadFirstField((mTop / "input.txt").string(), field, failure));
+    EXPECT_EQ(failure.Path, (mTop / "input.txt").string());
     EXPECT_EQ(failure.Reason, "Not a regular file (a FIFO)");
 }
 

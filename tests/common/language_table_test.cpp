@@ -43,7 +43,7 @@ protected:
 
     fs::path mTop, mRoot;
     orbelin::LanguageTable mTable;
-    orbelin::LoadFailure mFailure;
+    orbelin::FileFailure mFailure;
 };
 
 TEST_F(LanguageTableTest, InstallRootDropsTheProgramFolder) {

@@ -357,17 +357,18 @@ TEST_P(FileErrorTable, NamesTheFileAndCreatesNothing) {
     const std::vector<fs::path> before = dir.Entries();
 
     std::uint64_t length = 7;
-    std::string reason;
-    EXPECT_FALSE(MeasureFile(special, length, reason));
-    EXPECT_EQ(reason, c.Reason);
+    orbelin::FileFailure failure;
+    EXPECT_FALSE(MeasureFile(special, length, failure));
+    EXPECT_EQ(failure.Path, special);
+    EXPECT_EQ(failure.Reason, c.Reason);
     for (const bool baseSpecial : {true, false}) {
         SCOPED_TRACE(baseSpecial ? "as the base file" : "as the other file");
         CompareRequest request{baseSpecial ? special : present, baseSpecial ? present : special, "0", "3"};
         CompareRun run;
         Recorder recorder;
         EXPECT_EQ(CompareFiles(request, recorder, run), RunStatus::FileError);
-        EXPECT_EQ(run.FailedPath(), special);
-        EXPECT_EQ(run.FailureReason(), c.Reason);
+        EXPECT_EQ(run.Failure().Path, special);
+        EXPECT_EQ(run.Failure().Reason, c.Reason);
         EXPECT_TRUE(recorder.Lines.empty());
     }
     EXPECT_EQ(dir.Entries(), before);
@@ -375,6 +376,22 @@ TEST_P(FileErrorTable, NamesTheFileAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileErrorTable, ::testing::ValuesIn(kFileErrorCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A file cut short while the run reads it ends the run, named as listed.
+TEST(CompareRun, FileCutShortDuringTheRunIsNamed) {
+    TempDir dir;
+    const std::string other = dir.Write("other", std::string(64, 'b'));
+    const CompareRequest request{dir.Write("base", std::string(64, 'a')), other, "0", "40"};
+    CompareRun run(16);
+    ASSERT_EQ(run.Start(request), RunStatus::Running);
+    Recorder recorder;
+    ASSERT_EQ(run.Step(recorder, 16), RunStatus::Running);
+    fs::resize_file(other, 20);
+    EXPECT_EQ(run.Step(recorder, UINT64_MAX), RunStatus::FileError);
+    EXPECT_EQ(run.Failure().Path, other);
+    EXPECT_EQ(run.Failure().Reason, "The file became shorter while it was read");
+    EXPECT_EQ(recorder.Lines.size(), 16u);
+}
 
 TEST(CompareRun, FullSinkEndsTheRunEarly) {
     TempDir dir;

@@ -97,8 +97,8 @@ protected:
 
     // A decoder listing mPath, windowSize bytes read at a time.
     void Open(ReadyDecoder& decoder, std::size_t windowSize) {
-        std::string reason;
-        ASSERT_TRUE(decoder.OpenFile(mPath, windowSize, reason)) << reason;
+        orbelin::FileFailure failure;
+        ASSERT_TRUE(decoder.OpenFile(mPath, windowSize, failure)) << failure.Reason;
     }
 
     std::string mPath;

@@ -196,8 +196,8 @@ class RtfPageTest : public testing::TestWithParam<int> {};
 // Each answer page is a real document: a bold heading larger than its body, then a few paragraphs.
 TEST_P(RtfPageTest, ReadsAsHeadingAndParagraphs) {
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
+    orbelin::FileFailure failure;
+    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, failure)) << failure.Reason;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     RtfDocument document;
     ASSERT_EQ(ParseRtf(rtf, document), RtfError::None);
@@ -213,8 +213,8 @@ TEST_P(RtfPageTest, ReadsAsHeadingAndParagraphs) {
 // Every cut of a page before its closing brace is refused, never read as a shorter page.
 TEST_P(RtfPageTest, EveryTruncationFails) {
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, reason)) << reason;
+    orbelin::FileFailure failure;
+    ASSERT_TRUE(orbelin::ReadFileBytes(PagePath(GetParam()), bytes, failure)) << failure.Reason;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::size_t end = rtf.rfind('}');
     ASSERT_NE(end, std::string_view::npos);

@@ -42,9 +42,9 @@ const QString kLoadFailed = QStringLiteral(
 // The text a page should show, read straight from its file.
 QString PageText(const QString& folder, int page) {
     std::vector<std::uint8_t> bytes;
-    std::string reason;
+    orbelin::FileFailure failure;
     const QString path = folder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
-    if (!orbelin::ReadFileBytes(path.toStdString(), bytes, reason)) return {};
+    if (!orbelin::ReadFileBytes(path.toStdString(), bytes, failure)) return {};
     RtfDocument document;
     if (ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) !=
         RtfError::None) {

@@ -132,9 +132,9 @@ std::optional<int> ReadArguments(int argc, char** argv, Arguments& args) {
 bool BuildRequest(const Arguments& args, CompareRequest& request) {
     std::uint64_t baseLength = 0;
     if (!args.To) {
-        std::string reason;
-        if (!MeasureFile(args.Paths[0], baseLength, reason)) {
-            std::fprintf(stderr, "compare-list: %s: %s\n", args.Paths[0].c_str(), reason.c_str());
+        orbelin::FileFailure failure;
+        if (!MeasureFile(args.Paths[0], baseLength, failure)) {
+            std::fprintf(stderr, "compare-list: %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
             return false;
         }
     }
@@ -159,7 +159,7 @@ int ListLines(const CompareRequest& request) {
             return kRangeError;
         case RunStatus::FileError:
             writer.Flush();
-            std::fprintf(stderr, "compare-list: %s: %s\n", run.FailedPath().c_str(), run.FailureReason().c_str());
+            std::fprintf(stderr, "compare-list: %s: %s\n", run.Failure().Path.c_str(), run.Failure().Reason.c_str());
             return kUsageOrFileError;
         default:
             break;

@@ -150,9 +150,9 @@ int Run(int argc, char** argv) {
     if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
 
     Decoder decoder;
-    std::string reason;
-    if (!decoder.OpenFile(options.Path, kFileWindowSize, reason)) {
-        std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", options.Path.c_str(), reason.c_str());
+    orbelin::FileFailure failure;
+    if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) {
+        std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
         return kUsageStatus;
     }
     decoder.FillRegisterTables();

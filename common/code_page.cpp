@@ -14,7 +14,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 }  // namespace
 
 const CodePage& CodePage::System() {
-    static const CodePage page = [] {
+    static const CodePage kSystem = [] {
         const char* name = std::getenv("ORBELIN_CODEPAGE");
         if (name != nullptr && *name != '\0') {
             CodePage chosen(name);
@@ -22,7 +22,7 @@ const CodePage& CodePage::System() {
         }
         return CodePage(kDefaultCodePage);
     }();
-    return page;
+    return kSystem;
 }
 
 CodePage::CodePage(const std::string& iconvName) : mName(iconvName) {

@@ -24,11 +24,11 @@ constexpr int kMargin = 2;
 }  // namespace
 
 ResultListView::ResultListView(QWidget* parent) : QAbstractScrollArea(parent) {
-    static const bool accessible = [] {
+    static const bool kFactoryInstalled = [] {
         QAccessible::installFactory(ResultListAccessibleFactory);
         return true;
     }();
-    Q_UNUSED(accessible);
+    Q_UNUSED(kFactoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);

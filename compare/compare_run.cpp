@@ -132,9 +132,10 @@ RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareR
 
 std::string PastLimitNotice(const CompareRun& run) {
     const std::string lastReachable = OffsetText(UINT32_MAX - 1);
-    const std::string compared = run.RangeStart() < run.RangeEnd()
-                               ? "only offsets " + OffsetText(run.RangeStart()) + " to " + lastReachable + " were compared"
-                               : "no offsets were compared";
+    std::string compared = "no offsets were compared";
+    if (run.RangeStart() < run.RangeEnd()) {
+        compared = "only offsets " + OffsetText(run.RangeStart()) + " to " + lastReachable + " were compared";
+    }
     return "Both files go on past offset " + lastReachable + ", but a range cannot end beyond FFFFFFFF: " + compared +
            ", and the bytes from offset " + OffsetText(UINT32_MAX) + " on were not.";
 }

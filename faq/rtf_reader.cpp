@@ -106,6 +106,7 @@ bool IsPlainTextByte(unsigned char c) {
 // Groups whose content is never shown. Old writers leave out the \* that
 // would mark most of them as skippable.
 bool IsSkippedDestination(std::string_view word) {
+    // clang-format off
     static const std::unordered_set<std::string_view> kSkipped = {
         "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "colorschememapping",
         "comment", "datastore", "docvar", "falt", "filetbl", "fldinst", "fontemb", "fontfile",
@@ -115,17 +116,21 @@ bool IsSkippedDestination(std::string_view word) {
         "revtbl", "rsidtbl", "shp", "shppict", "stylesheet", "tc", "template", "themedata", "txe",
         "userprops", "xe", "xmlnstbl",
     };
+    // clang-format on
     return kSkipped.contains(word);
 }
 
+// clang-format off
 enum class Word {
     Unknown, Ansicpg, B, Blue, Bullet, Cell, Cf, Cpg, Colortbl, Deff, Emdash, Emspace, Endash,
     Enspace, F, Fcharset, Fi, Fonttbl, Fs, Green, I, Ldblquote, Li, Line, Lquote, Page, Par, Pard,
     Plain, Qc, Qj, Ql, Qmspace, Qr, Rdblquote, Red, Ri, Row, Rquote, Sa, Sb, Sect, Sl, Slmult, Strike, Tab, Tx, U,
     Uc, Ul, UlNone, V,
 };
+// clang-format on
 
 Word LookUp(std::string_view word) {
+    // clang-format off
     static const std::unordered_map<std::string_view, Word> kWords = {
         {"ansicpg", Word::Ansicpg}, {"b", Word::B}, {"blue", Word::Blue}, {"bullet", Word::Bullet},
         {"cell", Word::Cell}, {"cf", Word::Cf}, {"cpg", Word::Cpg}, {"colortbl", Word::Colortbl},
@@ -146,6 +151,7 @@ Word LookUp(std::string_view word) {
         {"ululdbwave", Word::Ul}, {"ulw", Word::Ul}, {"ulwave", Word::Ul}, {"ulnone", Word::UlNone},
         {"v", Word::V},
     };
+    // clang-format on
     const auto found = kWords.find(word);
     return found == kWords.end() ? Word::Unknown : found->second;
 }

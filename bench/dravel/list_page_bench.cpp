@@ -13,6 +13,7 @@ namespace {
 
 // Encodings in the proportions a compiler's i386 output roughly has: moves
 // through ebp/esp with 8-bit displacements, SIB forms, pushes, calls, jcc.
+// clang-format off
 constexpr std::array<std::string_view, 40> kMix = {
     "55", "89E5", "57", "56", "53", "83EC1C", "8B4508", "8B550C", "8B4C2414", "8B442418",
     "89442404", "890424", "E8FCFFFFFF", "85C0", "7412", "75F0", "EB08", "0F8410000000",
@@ -20,6 +21,7 @@ constexpr std::array<std::string_view, 40> kMix = {
     "83C001", "83F8FF", "39C2", "0FB64508", "0FBE0C18", "8D7600", "90", "C9", "C3", "5B", "5E", "5F", "5D",
     "A100104000",
 };
+// clang-format on
 
 std::vector<std::uint8_t> MakeCode(std::size_t size) {
     std::mt19937 random(12345);

@@ -15,11 +15,13 @@ constexpr std::array<std::string_view, 16> kRowENames = {
 
 // Operands of E4..E7 and EC..EF around the port; E4..E7 only place text
 // around the fetched port byte, so a cut-off port lists as "al,!" and so on.
+// clang-format off
 constexpr std::array<std::string_view, 16> kPortOperands = {
     /* E0..E3 */ "", "", "", "",
     /* E4 */ "al,", /* E5 */ "eax,", /* E6 */ ",al", /* E7 */ ",eax",
     /* E8..EB */ "", "", "", "",
     /* EC */ "al,dx", /* ED */ "eax,dx", /* EE */ "dx,al", /* EF */ "dx,eax"};
+// clang-format on
 
 // F6, F7, FE and FF take theirs from the reg field.
 constexpr std::array<std::string_view, 16> kRowFNames = {

@@ -38,14 +38,17 @@ struct TwoByteEntry {
 
 // Conditional moves and set-on-condition by the low digit of the second byte;
 // the moves say "e"/"ne" where the jumps and sets say "z"/"nz".
+// clang-format off
 inline constexpr std::array<std::string_view, 16> kCmovNames = {
     "cmovo", "cmovno", "cmovb", "cmovnb", "cmove", "cmovne", "cmovbe", "cmovnbe",
     "cmovs", "cmovns", "cmovp", "cmovnp", "cmovl", "cmovnl", "cmovle", "cmovnle"};
 inline constexpr std::array<std::string_view, 16> kSetccNames = {
     "seto", "setno", "setb", "setnb", "setz", "setnz", "setbe", "setnbe",
     "sets", "setns", "setp", "setnp", "setl", "setnl", "setle", "setnle"};
+// clang-format on
 
 // 0F 6E, movd, is set apart: its memory operand is a dword.
+// clang-format off
 inline constexpr auto kMmxNames = std::to_array<std::pair<std::uint8_t, std::string_view>>({
     {0x60, "punpcklbw"}, {0x61, "punpcklwd"}, {0x62, "punpckldq"}, {0x63, "packsswb"},
     {0x64, "pcmpgtb"},   {0x65, "pcmpgtw"},   {0x66, "pcmpgtd"},   {0x67, "packuswb"},
@@ -61,6 +64,7 @@ inline constexpr auto kMmxNames = std::to_array<std::pair<std::uint8_t, std::str
     {0xF8, "psubb"},   {0xF9, "psubw"},   {0xFA, "psubd"},   {0xFC, "paddb"},
     {0xFD, "paddw"},   {0xFE, "paddd"},
 });
+// clang-format on
 
 constexpr std::array<TwoByteEntry, 256> MakeTwoByteMap() {
     using F = TwoByteForm;

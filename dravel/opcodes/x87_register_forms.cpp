@@ -52,6 +52,7 @@ constexpr RegForm OneRegister(std::string_view mnemonic) {
     return {mnemonic, StackOperand::OneRegister};
 }
 
+// clang-format off
 constexpr RegTable kRegFormsD8 = MakeTable({TopFirst(kKeep), TopFirst(kKeep), TopFirst(kKeep),
                                             TopFirst(kKeep), TopFirst(kKeep), TopFirst(kKeep),
                                             TopFirst(kKeep), TopFirst(kKeep)});
@@ -100,6 +101,7 @@ constexpr RegTable kRegFormsDF =
     MakeTable({kReserved, kReserved, kReserved, kReserved, kReserved, TopFirst("fucomip"),
                TopFirst("fcomip"), kReserved},
               {{0xE0, {"fstsw", StackOperand::StatusWord}}});
+// clang-format on
 
 // The second byte is the one after the opcode, always C0 to FF here.
 void ApplyRegForm(DecoderState& s, const RegTable& table, std::uint8_t secondByte) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kSide = 32;
 
 // '#' black, '.' white, ' ' transparent.
+// clang-format off
 constexpr std::array<std::string_view, kSide> kHand = {
     "                                ",
     "                                ",
@@ -47,6 +48,7 @@ constexpr std::array<std::string_view, kSide> kHand = {
     "                                ",
     "                                ",
 };
+// clang-format on
 
 static_assert(kHand[kLinkCursorHotY][kLinkCursorHotX] == '#', "the hot spot is the fingertip");
 

@@ -55,12 +55,13 @@ constexpr int kWindowHeight = 4575;
 constexpr int kScreenMargin = 500;
 
 QString HelpText() {
-    return QStringList{
+    const QStringList lines = {
         QStringLiteral("- Click the visible links or press <<,>> to navigate through the FAQ."),
         QStringLiteral("- Pressing Print... button when enabled, prints the current faq page."),
         QStringLiteral("- Quick access the contents by pressing the Contents Key."),
         QStringLiteral("- Press ESC or Close button to terminate the faq application."),
-    }.join(QStringLiteral("\r\n"));
+    };
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QFont Tahoma(qreal points) {

@@ -63,6 +63,7 @@ struct DigitsCase {
     std::string_view Hex32;
 };
 
+// clang-format off
 constexpr DigitsCase kDigitsCases[] = {
     {0, "00", "00000000"},
     {0x0F, "0F", "0000000F"},
@@ -70,6 +71,7 @@ constexpr DigitsCase kDigitsCases[] = {
     {0x12345678, "78", "12345678"},
     {0xFFFFFF82, "82", "FFFFFF82"},
 };
+// clang-format on
 
 void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.Hex32; }
 
@@ -99,6 +101,7 @@ struct OffsetCase {
     std::string_view Text;
 };
 
+// clang-format off
 constexpr OffsetCase kOffsetCases[] = {
     {0, "0000:0000"},
     {0x1A2F, "0000:1A2F"},
@@ -106,6 +109,7 @@ constexpr OffsetCase kOffsetCases[] = {
     {0x10000, "0001:0000"},
     {0xFFFFFFFF, "FFFF:FFFF"},
 };
+// clang-format on
 
 void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Text; }
 

@@ -246,6 +246,7 @@ private slots:
     void startupFailureShowsFixedMessage_data() {
         QTest::addColumn<QString>("broken");
         QTest::addColumn<QString>("becomes");
+        // clang-format off
         QTest::newRow("no language.ini") << "language.ini" << "";
         QTest::newRow("no language file") << "English.lng" << "";
         QTest::newRow("short language file") << "short" << "";
@@ -253,6 +254,7 @@ private slots:
         QTest::newRow("out.dat a FIFO") << "plugins/out.dat" << "fifo";
         QTest::newRow("out.dat a folder") << "plugins/out.dat" << "folder";
         QTest::newRow("out.dat a link to /dev/zero") << "plugins/out.dat" << "/dev/zero";
+        // clang-format on
     }
     void startupFailureShowsFixedMessage() {
         QFETCH(QString, broken);
@@ -383,11 +385,13 @@ private slots:
     void unreadableBaseFileIsReportedAndNotCreated_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
+        // clang-format off
         QTest::newRow("missing") << "missing" << "No such file or directory";
         QTest::newRow("FIFO") << "fifo" << "Not a regular file (a FIFO)";
         QTest::newRow("socket") << "socket" << "Not a regular file (a socket)";
         QTest::newRow("/dev/zero") << "/dev/zero" << "Not a regular file (a character device)";
         QTest::newRow("folder") << "folder" << "Is a directory";
+        // clang-format on
     }
     // Measuring the chosen base file never waits on it (a FIFO without a
     // writer) and never reads it; the window stays on the base-file choice
@@ -1013,9 +1017,11 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<QString>("label1");
+        // clang-format off
         QTest::newRow("English") << "English" << "windows-1252" << "Select the base file for the comparison:";
         QTest::newRow("Greek") << "Greek" << "windows-1253"
                                << QString::fromUtf8("Επιλέξτε το αρχείο βάσης για τη σύγκριση:");
+        // clang-format on
     }
     void captionsFitTheirWidgets() {
         QFETCH(QString, language);
@@ -1048,8 +1054,10 @@ private slots:
     void characterColumnFollowsTheCodePage_data() {
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<QString>("line");
+        // clang-format off
         QTest::newRow("windows-1252") << "windows-1252" << QString::fromUtf8("0000:0000    E1   \u00E1");
         QTest::newRow("windows-1253") << "windows-1253" << QString::fromUtf8("0000:0000    E1   \u03B1");
+        // clang-format on
     }
     void characterColumnFollowsTheCodePage() {
         QFETCH(QString, codePage);

@@ -106,6 +106,7 @@ struct NearBranchCase {
     std::string_view OperandBefore, Operand;
 };
 
+// clang-format off
 constexpr NearBranchCase kNearBranchCases[] = {
     {"BackToOffsetZero", 1, 5, "FFFFFFFA", "00000000"},
     {"HighHalfPositive", 1, 4, "0000FFFE", "00010003"},
@@ -114,6 +115,7 @@ constexpr NearBranchCase kNearBranchCases[] = {
     {"EndMarkReadsAsZero", 1, 4, "!", "00000005"},
     {"EmptyReadsAsZero", 1, 4, "", "00000005"},
 };
+// clang-format on
 
 class NearBranchTargetTest : public testing::TestWithParam<NearBranchCase> {};
 

@@ -189,8 +189,10 @@ void MainFormTest::captionsFit_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("headers");
+    // clang-format off
     QTest::newRow("English") << "English" << "E&xit" << QStringList{"Offset", "Bytes", "Mnemonic", "Operands"};
     QTest::newRow("Greek") << "Greek" << "Έ&ξοδος" << QStringList{"Θέση", "Byte", "Εντολή", "Τελεστέοι"};
+    // clang-format on
 }
 
 void MainFormTest::captionsFit() {
@@ -455,14 +457,18 @@ void MainFormTest::languageCutShortKeepsItsMessage_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     const QString english = "A file needed at start-up could not be read.";
+    // clang-format off
     QTest::newRow("English, 500 records") << "English" << 500 << "DRV/input.txt" << "Dravel - start-up error"
                                           << english;
     QTest::newRow("Greek, 500 records")
         << "Greek" << 500 << "target.bin" << "Dravel - σφάλμα εκκίνησης"
         << "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.";
+    // clang-format on
     // Entries 163 and 169 are never read: the built-in English.
+    // clang-format off
     QTest::newRow("English, 100 records") << "English" << 100 << "target.bin" << "Dravel" << english;
     QTest::newRow("Greek, 100 records") << "Greek" << 100 << "DRV/input.txt" << "Dravel" << english;
+    // clang-format on
 }
 
 void MainFormTest::languageCutShortKeepsItsMessage() {
@@ -508,15 +514,19 @@ void MainFormTest::specialFileFails_data() {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("caption");
     const QString startupError = "Dravel - start-up error";
+    // clang-format off
     QTest::newRow("target FIFO") << "target" << "fifo" << "Not a regular file (a FIFO)" << startupError;
     QTest::newRow("target socket") << "target" << "socket" << "Not a regular file (a socket)" << startupError;
     QTest::newRow("target /dev/zero") << "target" << "/dev/zero" << "Not a regular file (a character device)"
                                       << startupError;
     QTest::newRow("target folder") << "target" << "folder" << "Is a directory" << startupError;
     QTest::newRow("input.txt FIFO") << "DRV/input.txt" << "fifo" << "Not a regular file (a FIFO)" << startupError;
+    // clang-format on
     // Before the language is loaded the message is in English.
+    // clang-format off
     QTest::newRow("language.ini FIFO") << "language.ini" << "fifo" << "Not a regular file (a FIFO)" << "Dravel";
     QTest::newRow("language file FIFO") << "English.lng" << "fifo" << "Not a regular file (a FIFO)" << "Dravel";
+    // clang-format on
 }
 
 void MainFormTest::specialFileFails() {

@@ -56,6 +56,7 @@ void FaqTextDocumentTest::runFormat_data() {
     QTest::addColumn<QColor>("color");
 
     const QColor none;
+    // clang-format off
     QTest::newRow("plain") << QByteArray("{\\rtf1 x}") << "x" << false << false << false << false << 12.0 << "" << none;
     QTest::newRow("bold") << QByteArray("{\\rtf1\\b x}") << "x" << true << false << false << false << 12.0 << "" << none;
     QTest::newRow("italic") << QByteArray("{\\rtf1\\i x}") << "x" << false << true << false << false << 12.0 << "" << none;
@@ -71,6 +72,7 @@ void FaqTextDocumentTest::runFormat_data() {
                                   << false << false << false << 12.0 << "" << QColor(0, 128, 0);
     QTest::newRow("greek") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 Tahoma;}}\\f0\\b\\fs18 \\'c1\\'e8}")
                            << QString::fromUtf8("Αθ") << true << false << false << false << 9.0 << "Tahoma" << none;
+    // clang-format on
 }
 
 void FaqTextDocumentTest::runFormat() {

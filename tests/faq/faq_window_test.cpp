@@ -210,6 +210,7 @@ void FaqWindowTest::linkTexts_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("question");
+    // clang-format off
     QTest::newRow("1") << 0 << "1." << "What is Orbelin?";
     QTest::newRow("2") << 1 << "2." << "I want to become a cracker NOW!";
     QTest::newRow("3") << 2 << "3." << QString::fromUtf8("What\xE2\x80\x99s the \"disassembler\" anyway?");
@@ -220,6 +221,7 @@ void FaqWindowTest::linkTexts_data() {
     QTest::newRow("8") << 7 << "8." << "Cracking programs";
     QTest::newRow("9") << 8 << "9." << "It seems that there is no link to download several plugins.";
     QTest::newRow("10") << 9 << "10." << "I found a bug. What should I do?";
+    // clang-format on
 }
 
 void FaqWindowTest::linkTexts() {

@@ -41,6 +41,7 @@ constexpr RowCase kShiftGroup[] = {
 };
 INSTANTIATE_TEST_SUITE_P(x87ShiftGroup, RowD, testing::ValuesIn(kShiftGroup), HexCaseName<RowCase>);
 
+// clang-format off
 constexpr RowCase kSingleOps[] = {
     {"D4 0A", "D40A", "aam", "0A"},
     {"D5 07", "D507", "aad", "07"},
@@ -48,6 +49,7 @@ constexpr RowCase kSingleOps[] = {
     {"D6 00", "D6", "salc", ""},
     {"D7 D6", "D7", "xlat", ""},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(x87SingleOps, RowD, testing::ValuesIn(kSingleOps), HexCaseName<RowCase>);
 
 // Each escape: every reg field of the memory forms over a spread of addressing
@@ -297,9 +299,11 @@ class X87RegisterFormHelper : public testing::TestWithParam<HelperCase> {};
 
 TEST_P(X87RegisterFormHelper, DecidesFromTheByteItIsGiven) {
     using Helper = void (Decoder::*)(std::uint8_t);
+    // clang-format off
     constexpr std::array<Helper, 8> kHelpers = {
         &Decoder::X87RegFormD8, &Decoder::X87RegFormD9, &Decoder::X87RegFormDA, &Decoder::X87RegFormDB,
         &Decoder::X87RegFormDC, &Decoder::X87RegFormDD, &Decoder::X87RegFormDE, &Decoder::X87RegFormDF};
+    // clang-format on
     const HelperCase& c = GetParam();
     const std::vector<std::uint8_t> bytes = Bytes(c.Hex);
     // What follows the escape in the data is not the byte handed over.
@@ -315,6 +319,7 @@ TEST_P(X87RegisterFormHelper, DecidesFromTheByteItIsGiven) {
     EXPECT_EQ(s.FetchCount, 0) << "count";
 }
 
+// clang-format off
 constexpr HelperCase kHelperCases[] = {
     {"D8 F1", "fdiv", "fdiv", "st(0),st(1)"},
     {"D9 D0", "fst", "fnop", ""},
@@ -327,6 +332,7 @@ constexpr HelperCase kHelperCases[] = {
     {"DE D9", "ficomp", "fcompp", ""},
     {"DF E0", "fbld", "fstsw", "ax"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(x87Helpers, X87RegisterFormHelper, testing::ValuesIn(kHelperCases),
                          HexCaseName<HelperCase>);
 

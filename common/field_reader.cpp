@@ -4,8 +4,7 @@
 
 namespace orbelin {
 
-FieldReader::FieldReader(std::string bytes, const CodePage& codePage)
-    : mBytes(std::move(bytes)), mCodePage(codePage) {}
+FieldReader::FieldReader(std::string bytes, const CodePage& codePage) : mBytes(std::move(bytes)), mCodePage(codePage) {}
 
 void FieldReader::SkipDelimiter() {
     if (mPos >= mBytes.size()) return;

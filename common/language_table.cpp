@@ -52,16 +52,14 @@ bool LanguageTable::Load(std::string_view installRoot, FileFailure& failure) {
     for (int k = 1; k <= kEntries; ++k) {
         if (!reader.Next(number) || !reader.Next(LanguageLines[k])) {
             failure.Path = path;
-            failure.Reason = "the language file ends before record " + std::to_string(k) + " of " +
-                             std::to_string(kEntries);
+            failure.Reason =
+                "the language file ends before record " + std::to_string(k) + " of " + std::to_string(kEntries);
             return false;
         }
     }
     return true;
 }
 
-const std::string& LanguageTable::Entry(int k) const {
-    return k >= 0 && k <= kEntries ? LanguageLines[k] : kEmpty;
-}
+const std::string& LanguageTable::Entry(int k) const { return k >= 0 && k <= kEntries ? LanguageLines[k] : kEmpty; }
 
 }  // namespace orbelin

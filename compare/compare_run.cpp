@@ -87,8 +87,8 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
         const std::uint8_t* other = mOther.At(mOtherPos, otherAvailable, mFailure);
         if (other == nullptr) return Fail();
 
-        const auto span = static_cast<std::size_t>(
-            std::min<std::uint64_t>({baseAvailable, otherAvailable, mRemaining, budget}));
+        const auto span =
+            static_cast<std::size_t>(std::min<std::uint64_t>({baseAvailable, otherAvailable, mRemaining, budget}));
         // Pairs that are not reported move both positions on.
         const std::size_t quiet = mReverse ? FirstEqual(base, other, span) : FirstDifference(base, other, span);
         mBasePos += quiet;

@@ -40,8 +40,7 @@ const std::uint8_t* FileStream::At(std::uint64_t pos, std::size_t& available, or
         return nullptr;
     }
     if (pos < mBufferStart || pos - mBufferStart >= mBufferUsed) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(mBufferSize, mLength - pos));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(mBufferSize, mLength - pos));
         std::size_t got = 0;
         if (!mFile.ReadAt(pos, mBuffer.get(), want, got, failure)) return nullptr;
         if (got < want) {

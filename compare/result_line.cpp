@@ -27,8 +27,8 @@ CharColumn::CharColumn(const orbelin::CodePage& codePage) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         const std::string_view text = codePage.Utf8(byte);
-        mText[b] = codePage.Defined(byte) && !text.empty() && !IsControl(text) ? std::string(text)
-                                                                                : std::string(kStandIn);
+        mText[b] =
+            codePage.Defined(byte) && !text.empty() && !IsControl(text) ? std::string(text) : std::string(kStandIn);
     }
 }
 

@@ -81,8 +81,8 @@ std::uint8_t ResultStore::Byte(std::size_t i) const {
 std::size_t ResultStore::MemoryBytes() const {
     std::size_t bytes = mChunks.capacity() * sizeof(Chunk) + (mPending ? sizeof(Pending) : 0);
     for (const Chunk& chunk : mChunks) {
-        bytes += chunk.Offsets.capacity() * sizeof(std::uint32_t) +
-                 chunk.RunStarts.capacity() * sizeof(std::uint16_t) + chunk.Bytes.capacity();
+        bytes += chunk.Offsets.capacity() * sizeof(std::uint32_t) + chunk.RunStarts.capacity() * sizeof(std::uint16_t) +
+                 chunk.Bytes.capacity();
     }
     return bytes;
 }

@@ -1,8 +1,5 @@
 #include "rtf_reader.h"
 
-#include "code_page.h"
-#include "hex_text.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -11,6 +8,9 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "code_page.h"
+#include "hex_text.h"
 
 namespace faq {
 
@@ -34,7 +34,11 @@ constexpr std::size_t kMaxTabStops = 64;
 int CodePageOfCharset(int charset) {
     switch (charset) {
         case 77: return 10000;
-        case 128: case 129: case 130: case 134: case 136: return -1;
+        case 128:
+        case 129:
+        case 130:
+        case 134:
+        case 136: return -1;
         case 161: return 1253;
         case 162: return 1254;
         case 163: return 1258;
@@ -99,9 +103,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A byte that goes straight into the text in a run of plain characters.
-bool IsPlainTextByte(unsigned char c) {
-    return c != '{' && c != '}' && c != '\\' && c >= 0x20;
-}
+bool IsPlainTextByte(unsigned char c) { return c != '{' && c != '}' && c != '\\' && c >= 0x20; }
 
 // Groups whose content is never shown. Old writers leave out the \* that
 // would mark most of them as skippable.
@@ -330,7 +332,8 @@ RtfError Parser::ControlSequence(RtfDocument& document) {
         case '*': State().Dest = Destination::Skip; break;
         case '~': AppendCodePoint(0x00A0); break;
         case '_': AppendCodePoint(0x2011); break;
-        case '\r': case '\n': EndParagraph(document); break;
+        case '\r':
+        case '\n': EndParagraph(document); break;
         default: break;  // \- optional hyphen, \| \: index marks and unknown symbols
     }
     return RtfError::None;
@@ -425,11 +428,8 @@ void Parser::ApplyWord(std::string_view word, bool hasParam, int param, RtfDocum
                 mColorSet = true;
             }
             return;
-        case Destination::Text:
-            TextWord(known, hasParam, param, document);
-            return;
-        case Destination::Skip:
-            return;
+        case Destination::Text: TextWord(known, hasParam, param, document); return;
+        case Destination::Skip: return;
     }
 }
 
@@ -442,7 +442,9 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
     switch (word) {
         case Word::Fonttbl: state.Dest = Destination::FontTable; break;
         case Word::Colortbl: state.Dest = Destination::ColorTable; break;
-        case Word::Ansicpg: if (CodePageFor(param) != nullptr) mAnsiCodePage = param; break;
+        case Word::Ansicpg:
+            if (CodePageFor(param) != nullptr) mAnsiCodePage = param;
+            break;
         case Word::Deff: mDefaultFont = param; break;
         case Word::B: character.Bold = on; break;
         case Word::I: character.Italic = on; break;
@@ -475,9 +477,13 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
         case Word::Tx:
             if (paragraph.TabStops.size() < kMaxTabStops) paragraph.TabStops.push_back(std::max(indent, 0));
             break;
-        case Word::Par: case Word::Sect: case Word::Page: case Word::Row: EndParagraph(document); break;
+        case Word::Par:
+        case Word::Sect:
+        case Word::Page:
+        case Word::Row: EndParagraph(document); break;
         case Word::Line: AppendText(kLineSeparator); break;
-        case Word::Tab: case Word::Cell: AppendText("\t"); break;
+        case Word::Tab:
+        case Word::Cell: AppendText("\t"); break;
         case Word::Emdash: AppendCodePoint(0x2014); break;
         case Word::Endash: AppendCodePoint(0x2013); break;
         case Word::Emspace: AppendCodePoint(0x2003); break;
@@ -488,7 +494,9 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
         case Word::Rquote: AppendCodePoint(0x2019); break;
         case Word::Ldblquote: AppendCodePoint(0x201C); break;
         case Word::Rdblquote: AppendCodePoint(0x201D); break;
-        case Word::U: if (hasParam) Unicode(param); break;
+        case Word::U:
+            if (hasParam) Unicode(param);
+            break;
         default: break;  // unknown words are ignored, as RTF asks of readers
     }
 }
@@ -498,7 +506,8 @@ void Parser::PlainText() {
     const std::size_t start = mPos;
     while (!AtEnd() && IsPlainTextByte(static_cast<unsigned char>(mIn[mPos]))) ++mPos;
     const std::string_view bytes = mIn.substr(start, mPos - start);
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         AppendText(bytes);
         return;
@@ -509,9 +518,7 @@ void Parser::PlainText() {
 void Parser::TextByte(unsigned char byte) {
     if (TakeFallback()) return;
     switch (State().Dest) {
-        case Destination::Text:
-            DecodedByte(byte);
-            return;
+        case Destination::Text: DecodedByte(byte); return;
         case Destination::FontTable:
             if (byte == ';') FinishFont();
             else if (mFontOpen && byte >= 0x20) mFontBytes += static_cast<char>(byte);
@@ -523,23 +530,19 @@ void Parser::TextByte(unsigned char byte) {
                 mColorSet = false;
             }
             return;
-        case Destination::Skip:
-            return;
+        case Destination::Skip: return;
     }
 }
 
 void Parser::EscapedByte(unsigned char byte) {
     if (TakeFallback()) return;
     switch (State().Dest) {
-        case Destination::Text:
-            DecodedByte(byte);
-            return;
+        case Destination::Text: DecodedByte(byte); return;
         case Destination::FontTable:
             if (mFontOpen) mFontBytes += static_cast<char>(byte);
             return;
         case Destination::ColorTable:
-        case Destination::Skip:
-            return;
+        case Destination::Skip: return;
     }
 }
 

@@ -1,5 +1,3 @@
-#include <benchmark/benchmark.h>
-
 #include <malloc.h>
 #include <unistd.h>
 
@@ -10,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "byte_scan.h"
 #include "code_page.h"
@@ -145,7 +145,8 @@ BENCHMARK(BM_StoreLines);
 void BM_StoreLookup(benchmark::State& state) {
     const bool runs = state.range(0) != 0;
     ResultStore store;
-    for (std::uint32_t i = 0; i < (1u << 24); ++i) store.AddLine(runs ? i + i / 100 : i * 3, static_cast<std::uint8_t>(i));
+    for (std::uint32_t i = 0; i < (1u << 24); ++i)
+        store.AddLine(runs ? i + i / 100 : i * 3, static_cast<std::uint8_t>(i));
     store.Pack();
     std::mt19937_64 rng(5);
     std::vector<std::size_t> rows(4096);
@@ -165,7 +166,8 @@ void BM_WriteLines(benchmark::State& state) {
     std::vector<char> out(LineFormatter::kMaxLineSize * 4096);
     for (auto _ : state) {
         std::size_t used = 0;
-        for (std::uint32_t i = 0; i < 4096; ++i) used += formatter.Write(out.data() + used, i * 7, static_cast<std::uint8_t>(i));
+        for (std::uint32_t i = 0; i < 4096; ++i)
+            used += formatter.Write(out.data() + used, i * 7, static_cast<std::uint8_t>(i));
         benchmark::DoNotOptimize(out.data());
         benchmark::DoNotOptimize(used);
     }

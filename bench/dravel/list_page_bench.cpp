@@ -1,10 +1,10 @@
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "decoder.h"
 #include "hex_text.h"

@@ -1,12 +1,11 @@
 // Times Dravel's window on an install folder: from showing the window to the
 // first page listed, one later activation of the same file, and key a after
 // it. Prints the times and the process's peak memory, one "name value" a line.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-
-#include <sys/resource.h>
-
 #include <cstdio>
 
 #include "main_form.h"
@@ -53,7 +52,7 @@ int main(int argc, char* argv[]) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("first_page_ms %.1f\nactivation_ms %.2f\nnext_page_ms %.2f\npeak_mib %.1f\nfile_length %u\n",
-                firstPage, activation, nextPage, static_cast<double>(usage.ru_maxrss) / 1024.0, state.FileLength);
+    std::printf("first_page_ms %.1f\nactivation_ms %.2f\nnext_page_ms %.2f\npeak_mib %.1f\nfile_length %u\n", firstPage,
+                activation, nextPage, static_cast<double>(usage.ru_maxrss) / 1024.0, state.FileLength);
     return 0;
 }

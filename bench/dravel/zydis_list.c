@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
         }
         *at++ = '\t';
         if (decoded) {
-            ZydisFormatterFormatInstruction(&formatter, &instruction, operands, instruction.operand_count_visible,
-                                            at, 96, offset, ZYAN_NULL);
+            ZydisFormatterFormatInstruction(&formatter, &instruction, operands, instruction.operand_count_visible, at,
+                                            96, offset, ZYAN_NULL);
             at += strlen(at);
         } else {
             memcpy(at, "db", 2);

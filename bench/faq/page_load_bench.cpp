@@ -1,23 +1,22 @@
 // Opens one synthetic answer page in the Faq window's page view and prints
 // how long each step takes and the peak memory of the process. One page per
 // run, so that the peak belongs to that page; page_load.sh runs the table.
-#include "fonts.h"
-#include "mainform.h"
-#include "rtf_reader.h"
-#include "rtf_text_document.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "fonts.h"
+#include "mainform.h"
+#include "rtf_reader.h"
+#include "rtf_text_document.h"
 
 namespace {
 

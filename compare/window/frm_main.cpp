@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <climits>
 #include <string>
 #include <vector>
@@ -272,8 +271,7 @@ void FrmMain::SelectBaseFile() {
     mCombo2->setCurrentIndex(0);
 
     mBaseFileLength = length;
-    const CompareRequest defaults =
-        DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
+    const CompareRequest defaults = DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
     mText1->setText(QString::fromStdString(defaults.FromText));
     mText2->setText(QString::fromStdString(defaults.ToText));
     SetRangeBoxes(true);
@@ -317,8 +315,7 @@ void FrmMain::CompareFiles() {
             mStore = std::make_unique<ResultStore>(mMaxListLines);
             ShowResults();
             return;
-        case RunStatus::Running:
-            break;
+        case RunStatus::Running: break;
     }
     mStore = std::make_unique<ResultStore>(mMaxListLines);
     mRunClock.start();

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>

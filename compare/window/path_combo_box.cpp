@@ -7,7 +7,6 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
-
 #include <algorithm>
 
 namespace compare {

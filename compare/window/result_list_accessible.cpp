@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
-
 #include <algorithm>
 
 #include "result_list_view.h"
@@ -123,7 +122,8 @@ public:
     int columnCount() const override { return 1; }
     int rowCount() const override { return LinesOf(View()); }
     int selectedCellCount() const override {
-        return View()->SelectionFirst() < 0 ? 0 : static_cast<int>(View()->SelectionLast() - View()->SelectionFirst() + 1);
+        return View()->SelectionFirst() < 0 ? 0
+                                            : static_cast<int>(View()->SelectionLast() - View()->SelectionFirst() + 1);
     }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return selectedCellCount(); }

@@ -7,8 +7,7 @@
 
 namespace compare {
 
-ResultListModel::ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines,
-                                 QObject* parent)
+ResultListModel::ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines, QObject* parent)
     : QAbstractListModel(parent),
       mStore(std::move(store)),
       mEndLines(std::move(endLines)),
@@ -22,7 +21,8 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
 QString ResultListModel::LineText(int row) const {
     if (row < 0) return {};
     const auto index = static_cast<std::size_t>(row);
-    if (index < mStore->Size()) return QString::fromStdString(mFormatter.Line(mStore->Offset(index), mStore->Byte(index)));
+    if (index < mStore->Size())
+        return QString::fromStdString(mFormatter.Line(mStore->Offset(index), mStore->Byte(index)));
     const std::size_t endIndex = index - mStore->Size();
     return endIndex < mEndLines.size() ? QString::fromStdString(mEndLines[endIndex]) : QString();
 }
@@ -57,7 +57,8 @@ QByteArray ResultListModel::Text(int first, int last) const {
     const std::size_t stored = mStore->Size();
     auto row = static_cast<std::size_t>(first);
     const auto end = static_cast<std::size_t>(last) + 1;
-    for (; row < end && row < stored; ++row) size += mFormatter.Write(out + size, mStore->Offset(row), mStore->Byte(row));
+    for (; row < end && row < stored; ++row)
+        size += mFormatter.Write(out + size, mStore->Offset(row), mStore->Byte(row));
     for (; row < end; ++row) {
         const std::string& line = mEndLines[row - stored];
         std::memcpy(out + size, line.data(), line.size());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +17,7 @@ class ResultListModel : public QAbstractListModel, public LineTextSource {
     Q_OBJECT
 
 public:
-    ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines,
-                    QObject* parent = nullptr);
+    ResultListModel(std::unique_ptr<ResultStore> store, std::vector<std::string> endLines, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

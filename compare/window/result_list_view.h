@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-
 #include <algorithm>
 
 class QAbstractItemModel;

@@ -10,10 +10,10 @@ namespace {
 
 // C0 and C1 take theirs from the reg field.
 constexpr std::array<std::string_view, 16> kRowCNames = {
-    /* C0 */ "", /* C1 */ "", /* C2 */ "ret", /* C3 */ "ret",
-    /* C4 */ "les", /* C5 */ "lds", /* C6 */ "mov", /* C7 */ "mov",
+    /* C0 */ "",      /* C1 */ "",      /* C2 */ "ret",  /* C3 */ "ret",
+    /* C4 */ "les",   /* C5 */ "lds",   /* C6 */ "mov",  /* C7 */ "mov",
     /* C8 */ "enter", /* C9 */ "leave", /* CA */ "retf", /* CB */ "retf",
-    /* CC */ "int", /* CD */ "int", /* CE */ "into", /* CF */ "iretd"};
+    /* CC */ "int",   /* CD */ "int",   /* CE */ "into", /* CF */ "iretd"};
 
 // C0, C1: the register form reads its count byte itself, right after the
 // ModRM byte; the memory form reads it after whatever the operand took.

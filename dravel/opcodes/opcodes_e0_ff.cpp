@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::array<std::string_view, 16> kRowENames = {
     /* E0 */ "loopne", /* E1 */ "loope", /* E2 */ "loop", /* E3 */ "jecxz",
-    /* E4 */ "in", /* E5 */ "in", /* E6 */ "out", /* E7 */ "out",
-    /* E8 */ "call", /* E9 */ "jmp", /* EA */ "jmp", /* EB */ "jmp",
-    /* EC */ "in", /* ED */ "in", /* EE */ "out", /* EF */ "out"};
+    /* E4 */ "in",     /* E5 */ "in",    /* E6 */ "out",  /* E7 */ "out",
+    /* E8 */ "call",   /* E9 */ "jmp",   /* EA */ "jmp",  /* EB */ "jmp",
+    /* EC */ "in",     /* ED */ "in",    /* EE */ "out",  /* EF */ "out"};
 
 // Operands of E4..E7 and EC..EF around the port; E4..E7 only place text
 // around the fetched port byte, so a cut-off port lists as "al,!" and so on.
@@ -26,12 +26,11 @@ constexpr std::array<std::string_view, 16> kPortOperands = {
 // F6, F7, FE and FF take theirs from the reg field.
 constexpr std::array<std::string_view, 16> kRowFNames = {
     /* F0 */ "lock", /* F1 */ "icebp", /* F2 */ "repne", /* F3 */ "repe",
-    /* F4 */ "hlt", /* F5 */ "cmc", /* F6 */ "", /* F7 */ "",
-    /* F8 */ "clc", /* F9 */ "stc", /* FA */ "cli", /* FB */ "sti",
-    /* FC */ "cld", /* FD */ "std", /* FE */ "", /* FF */ ""};
+    /* F4 */ "hlt",  /* F5 */ "cmc",   /* F6 */ "",      /* F7 */ "",
+    /* F8 */ "clc",  /* F9 */ "stc",   /* FA */ "cli",   /* FB */ "sti",
+    /* FC */ "cld",  /* FD */ "std",   /* FE */ "",      /* FF */ ""};
 
-constexpr std::array<std::string_view, 8> kUnaryNames = {
-    "test", "test", "not", "neg", "mul", "imul", "div", "idiv"};
+constexpr std::array<std::string_view, 8> kUnaryNames = {"test", "test", "not", "neg", "mul", "imul", "div", "idiv"};
 
 enum class DwordGroupForm : std::uint8_t { Plain, FarPointer, Reserved };
 

@@ -11,8 +11,7 @@ namespace dravel {
 
 // The eight arithmetic operations, in reg-field order: rows 00..3F take two per
 // row, the immediate group 80..83 picks one by the reg field.
-inline constexpr std::array<std::string_view, 8> kAluNames = {"add", "or",  "adc", "sbb",
-                                                              "and", "sub", "xor", "cmp"};
+inline constexpr std::array<std::string_view, 8> kAluNames = {"add", "or", "adc", "sbb", "and", "sub", "xor", "cmp"};
 
 // What every row decoder does first; the driver has left the opcode's two
 // digits in BytesText.

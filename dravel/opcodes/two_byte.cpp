@@ -8,8 +8,8 @@
 namespace dravel {
 namespace {
 
-constexpr std::array<std::string_view, 8> kDescriptorGroupNames = {
-    "sldt", "str", "lldt", "ltr", "verr", "verw", kReserved, kReserved};
+constexpr std::array<std::string_view, 8> kDescriptorGroupNames = {"sldt", "str",  "lldt",    "ltr",
+                                                                   "verr", "verw", kReserved, kReserved};
 
 // The ModRM decoders read after CurrentPos; point it at the second opcode
 // byte while they run, then count that byte too.

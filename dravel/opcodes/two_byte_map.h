@@ -12,22 +12,22 @@ namespace dravel {
 
 // How the row of a 0F second byte is built.
 enum class TwoByteForm : std::uint8_t {
-    Reserved,        // "[Reserved]", the two opcode bytes only
-    Fixed,           // no ModRM byte; mnemonic and operand as listed
-    DescriptorGroup, // 0F 00: mnemonic by reg field, 16-bit r/m
-    Rm32,            // r/m32 alone
-    Reg32Rm16,       // lar, lsl
-    Reg32Rm32,       // cmovcc, imul
-    Rm8,             // setcc
-    RmReg8,          // xadd r/m8, r8
-    RmReg32,         // bt, bts, xadd
-    RmReg32Count,    // shld, shrd with a count byte
-    RmReg32Cl,       // shld, shrd by cl
-    Cmpxchg8bGroup,  // 0F C7: mnemonic by reg field, bare memory operand
-    SpecialRegMove,  // 0F 20..23: control and debug registers
-    NearJump,        // 0F 80..8F
-    MmxRegRm,        // mm, mm/m64
-    MmxRegRm32,      // movd: mm, mm/m32
+    Reserved,         // "[Reserved]", the two opcode bytes only
+    Fixed,            // no ModRM byte; mnemonic and operand as listed
+    DescriptorGroup,  // 0F 00: mnemonic by reg field, 16-bit r/m
+    Rm32,             // r/m32 alone
+    Reg32Rm16,        // lar, lsl
+    Reg32Rm32,        // cmovcc, imul
+    Rm8,              // setcc
+    RmReg8,           // xadd r/m8, r8
+    RmReg32,          // bt, bts, xadd
+    RmReg32Count,     // shld, shrd with a count byte
+    RmReg32Cl,        // shld, shrd by cl
+    Cmpxchg8bGroup,   // 0F C7: mnemonic by reg field, bare memory operand
+    SpecialRegMove,   // 0F 20..23: control and debug registers
+    NearJump,         // 0F 80..8F
+    MmxRegRm,         // mm, mm/m64
+    MmxRegRm32,       // movd: mm, mm/m32
 };
 
 struct TwoByteEntry {

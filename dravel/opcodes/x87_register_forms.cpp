@@ -37,8 +37,7 @@ constexpr RegForm kReserved{"[Reserved]", StackOperand::None};
 
 // halfRows[h] covers the second bytes C0 + 8h to C7 + 8h; singles then replace
 // their own byte's entry.
-constexpr RegTable MakeTable(const std::array<RegForm, 8>& halfRows,
-                             std::initializer_list<SingleForm> singles = {}) {
+constexpr RegTable MakeTable(const std::array<RegForm, 8>& halfRows, std::initializer_list<SingleForm> singles = {}) {
     RegTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = halfRows[i / 8];
     for (const SingleForm& single : singles) table.at(single.SecondByte - 0xC0u) = single.Form;
@@ -48,9 +47,7 @@ constexpr RegTable MakeTable(const std::array<RegForm, 8>& halfRows,
 constexpr RegForm Named(std::string_view mnemonic) { return {mnemonic, StackOperand::None}; }
 constexpr RegForm TopFirst(std::string_view mnemonic) { return {mnemonic, StackOperand::TopFirst}; }
 constexpr RegForm TopLast(std::string_view mnemonic) { return {mnemonic, StackOperand::TopLast}; }
-constexpr RegForm OneRegister(std::string_view mnemonic) {
-    return {mnemonic, StackOperand::OneRegister};
-}
+constexpr RegForm OneRegister(std::string_view mnemonic) { return {mnemonic, StackOperand::OneRegister}; }
 
 // clang-format off
 constexpr RegTable kRegFormsD8 = MakeTable({TopFirst(kKeep), TopFirst(kKeep), TopFirst(kKeep),

@@ -7,7 +7,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
-
 #include <array>
 #include <cmath>
 
@@ -33,7 +32,10 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 MainForm::MainForm(const QString& programDir, QWidget* parent)
-    : QWidget(parent), mProgramDir(programDir), mGrid(new ListingGrid(this)), mModel(new ListingModel(this)),
+    : QWidget(parent),
+      mProgramDir(programDir),
+      mGrid(new ListingGrid(this)),
+      mModel(new ListingModel(this)),
       mCommand1(new QPushButton(this)) {
     setObjectName("MainForm");
     QFont formFont("Courier New");

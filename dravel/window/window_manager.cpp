@@ -4,12 +4,12 @@
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 #endif
 
 namespace dravel {
@@ -45,8 +45,8 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t window) {
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(kCheck), kCheck), nullptr),
         &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return false;
-    XcbReply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),
+                                          &std::free);
     if (!tree) return false;
     const std::optional<xcb_window_t> manager = WindowProperty(connection, tree->root, atom->atom);
     return manager && WindowProperty(connection, *manager, atom->atom) == manager;

@@ -2,7 +2,6 @@
 
 #include <QBitmap>
 #include <QSize>
-
 #include <array>
 #include <string_view>
 

@@ -1,7 +1,7 @@
+#include <QApplication>
+
 #include "fonts.h"
 #include "mainform.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

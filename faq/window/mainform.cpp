@@ -1,12 +1,5 @@
 #include "mainform.h"
 
-#include "link_cursor.h"
-#include "message_box.h"
-#include "page_printer.h"
-#include "rtf_text_document.h"
-#include "separator_line.h"
-#include "twips.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -23,8 +16,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <algorithm>
+
+#include "link_cursor.h"
+#include "message_box.h"
+#include "page_printer.h"
+#include "rtf_text_document.h"
+#include "separator_line.h"
+#include "twips.h"
 
 namespace faq {
 
@@ -73,8 +72,8 @@ QFont Tahoma(qreal points) {
 }  // namespace
 
 Mainform::Mainform(const QString& pageFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       mPageFolder(pageFolder),
       mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       mLinkCursor(LinkCursor()) {
@@ -153,7 +152,8 @@ void Mainform::BuildContents() {
         mLabel3[k] = link;
     }
 
-    mLabel5 = new QLabel(QStringLiteral("Questions above were frequently asked by users *before* this release."), mFrame1);
+    mLabel5 =
+        new QLabel(QStringLiteral("Questions above were frequently asked by users *before* this release."), mFrame1);
     mLabel5->setObjectName(QStringLiteral("Label5"));
     mLabel5->setFont(Tahoma(9));
     mLabel5->setTextFormat(Qt::PlainText);
@@ -265,16 +265,17 @@ void Mainform::PrintPage() {
     QPrintDialog dialog(mPrinter.get(), this);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     // No page-number fields; the selection choice only when text is selected.
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-        QAbstractPrintDialog::PrintCollateCopies;
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
     if (cursor.hasSelection()) options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
     dialog.setPrintRange(cursor.hasSelection() ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
     // Qt's own dialog enables its page-range choice when shown, whatever the
     // options say; switch it off once the dialog is up.
     QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto* pageRange = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"))) pageRange->setEnabled(false);
+        if (auto* pageRange = dialog.findChild<QRadioButton*>(QStringLiteral("printRange")))
+            pageRange->setEnabled(false);
     });
     if (dialog.exec() != QDialog::Accepted) return;
     PrintPageText(*mText->document(), cursor, *mPrinter);
@@ -319,8 +320,7 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <memory>
 

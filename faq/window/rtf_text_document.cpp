@@ -1,7 +1,5 @@
 #include "rtf_text_document.h"
 
-#include "file_bytes.h"
-
 #include <QColor>
 #include <QFile>
 #include <QTextBlockFormat>
@@ -9,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include "file_bytes.h"
 
 namespace faq {
 

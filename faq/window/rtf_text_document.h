@@ -1,10 +1,9 @@
 #pragma once
 
-#include "rtf_reader.h"
-
 #include <QString>
-
 #include <cstdint>
+
+#include "rtf_reader.h"
 
 class QTextDocument;
 

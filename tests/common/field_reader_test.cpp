@@ -1,9 +1,9 @@
 #include "field_reader.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orbelin::test {
 
@@ -32,25 +32,23 @@ TEST_P(FieldReaderTest, SplitsFields) {
     EXPECT_EQ(Fields(c.Bytes, orbelin::CodePage("windows-1252")), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FieldReaderTest,
-    testing::Values(
-        FieldCase{"QuotedCommaStaysInField", "1,\"Hello, world\"\r\n2,plain\r\n", {"1", "Hello, world", "2", "plain"}},
-        FieldCase{"UnquotedCommaSplits", "1,Hello, world\n", {"1", "Hello", "world"}},
-        FieldCase{"LeadingSpacesSkipped", "   x,  \"  y \"\n", {"x", "  y "}},
-        FieldCase{"CrOnlyLineEnds", "a\rb\rc", {"a", "b", "c"}},
-        FieldCase{"CrLfIsOneLineEnd", "a\r\nb\r\n", {"a", "b"}},
-        FieldCase{"LfLineEnds", "a\nb\n", {"a", "b"}},
-        FieldCase{"TextAfterClosingQuoteIgnored", "\"ab\"cd,e\n", {"ab", "e"}},
-        FieldCase{"UnterminatedQuoteRunsToEnd", "\"abc", {"abc"}},
-        FieldCase{"EmptyFieldBetweenCommas", "a,,b", {"a", "", "b"}},
-        FieldCase{"EmptyFile", "", {}},
-        FieldCase{"OnlySpaces", "   ", {}}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FieldReaderTest,
+                         testing::Values(FieldCase{"QuotedCommaStaysInField",
+                                                   "1,\"Hello, world\"\r\n2,plain\r\n",
+                                                   {"1", "Hello, world", "2", "plain"}},
+                                         FieldCase{"UnquotedCommaSplits", "1,Hello, world\n", {"1", "Hello", "world"}},
+                                         FieldCase{"LeadingSpacesSkipped", "   x,  \"  y \"\n", {"x", "  y "}},
+                                         FieldCase{"CrOnlyLineEnds", "a\rb\rc", {"a", "b", "c"}},
+                                         FieldCase{"CrLfIsOneLineEnd", "a\r\nb\r\n", {"a", "b"}},
+                                         FieldCase{"LfLineEnds", "a\nb\n", {"a", "b"}},
+                                         FieldCase{"TextAfterClosingQuoteIgnored", "\"ab\"cd,e\n", {"ab", "e"}},
+                                         FieldCase{"UnterminatedQuoteRunsToEnd", "\"abc", {"abc"}},
+                                         FieldCase{"EmptyFieldBetweenCommas", "a,,b", {"a", "", "b"}},
+                                         FieldCase{"EmptyFile", "", {}}, FieldCase{"OnlySpaces", "   ", {}}),
+                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.Name); });
 
 TEST(FieldReaderCodePage, ConvertsThroughTheCodePage) {
-    EXPECT_EQ(Fields("\"\xC1\xE8\xDE\xED\xE1\"", orbelin::CodePage("windows-1253")),
-              std::vector<std::string>{"Αθήνα"});
+    EXPECT_EQ(Fields("\"\xC1\xE8\xDE\xED\xE1\"", orbelin::CodePage("windows-1253")), std::vector<std::string>{"Αθήνα"});
     EXPECT_EQ(Fields("Caf\xE9 \x80", orbelin::CodePage("windows-1252")), std::vector<std::string>{"Café €"});
 }
 

@@ -1,11 +1,11 @@
 #include "hex_text.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace orbelin::test {
 namespace {
@@ -16,8 +16,8 @@ struct DigitCase {
 };
 
 constexpr DigitCase kDigitCases[] = {
-    {'0', 0},   {'9', 9},   {'A', 10},  {'F', 15},  {'a', 10},  {'f', 15},  {'G', -1},
-    {'g', -1},  {'/', -1},  {':', -1},  {'@', -1},  {'`', -1},  {' ', -1},  {'\0', -1},
+    {'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'G', -1},
+    {'g', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {' ', -1}, {'\0', -1},
 };
 
 TEST(HexDigitValue, DigitsOfEitherCaseAndNothingElse) {

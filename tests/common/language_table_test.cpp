@@ -1,11 +1,11 @@
 #include "language_table.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "language_entries.h"
 
@@ -26,9 +26,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(mTop); }
 
-    void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
     // Records numbered from first, count of them, text "T<k-th record>".
     static std::string Records(int count, int firstNumber = 1, int step = 1) {

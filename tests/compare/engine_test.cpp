@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "byte_scan.h"
 #include "code_page.h"
@@ -28,7 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace compare::test {
-
 
 namespace {
 
@@ -96,14 +95,9 @@ enum class FileKind { Missing, Directory, Fifo, Socket, DevZero };
 std::string SpecialFile(const TempDir& dir, FileKind kind) {
     const std::string path = (dir.Path / "special").string();
     switch (kind) {
-        case FileKind::Missing:
-            return path;
-        case FileKind::Directory:
-            fs::create_directory(path);
-            return path;
-        case FileKind::Fifo:
-            EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
-            return path;
+        case FileKind::Missing: return path;
+        case FileKind::Directory: fs::create_directory(path); return path;
+        case FileKind::Fifo: EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); return path;
         case FileKind::Socket: {
             // A bound socket leaves its file behind after the descriptor closes.
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -114,8 +108,7 @@ std::string SpecialFile(const TempDir& dir, FileKind kind) {
             ::close(fd);
             return path;
         }
-        case FileKind::DevZero:
-            return "/dev/zero";
+        case FileKind::DevZero: return "/dev/zero";
     }
     return path;
 }
@@ -300,8 +293,7 @@ TEST_P(RangeTable, ChecksTheRangeBeforeListing) {
     const RangeCase& c = GetParam();
     TempDir dir;
     CompareRequest request{dir.Write("base", std::string(c.BaseLength, 'a')),
-                           dir.Write("other", std::string(c.OtherLength, 'b')), std::string(c.From),
-                           std::string(c.To)};
+                           dir.Write("other", std::string(c.OtherLength, 'b')), std::string(c.From), std::string(c.To)};
     CompareRun run;
     Recorder recorder;
     EXPECT_EQ(CompareFiles(request, recorder, run), c.RangeError ? RunStatus::RangeError : RunStatus::Finished);
@@ -552,22 +544,23 @@ TEST(CompareRun, MatchesByteStepsOnLargerData) {
             const std::size_t length = 1 + rng() % 150;
             switch (rng() % 3) {
                 case 0:
-                    for (std::size_t i = at; i < std::min(other.size(), at + length); ++i) other[i] = static_cast<char>(rng());
+                    for (std::size_t i = at; i < std::min(other.size(), at + length); ++i)
+                        other[i] = static_cast<char>(rng());
                     break;
-                case 1:
-                    other.insert(at, std::string(length, static_cast<char>(rng())));
-                    break;
-                default:
-                    other.erase(at, length);
-                    break;
+                case 1: other.insert(at, std::string(length, static_cast<char>(rng()))); break;
+                default: other.erase(at, length); break;
             }
         }
         const bool smart = trial % 2 == 1;
         const bool reverse = trial % 4 >= 2;
         const auto start = static_cast<std::uint32_t>(trial % 3 == 0 ? rng() % 200 : 0);
         const auto end = static_cast<std::uint32_t>(base.size() - rng() % 100);
-        CompareRequest request{dir.Write("base", base), dir.Write("other", other), std::to_string(0),
-                               DefaultRangeEnd(end), smart, reverse};
+        CompareRequest request{dir.Write("base", base),
+                               dir.Write("other", other),
+                               std::to_string(0),
+                               DefaultRangeEnd(end),
+                               smart,
+                               reverse};
         char startText[16];
         std::snprintf(startText, sizeof startText, "%X", start);
         request.FromText = startText;
@@ -724,8 +717,8 @@ TEST(ResultStore, ReverseRunOfSimilarFilesTakesAboutAByteALine) {
     std::string other = base;
     for (std::size_t i = 0; i < other.size(); i += 1000) other[i + rng() % 1000] ^= 0x20;
     TempDir dir;
-    CompareRequest request{dir.Write("base", base), dir.Write("other", other), "0", DefaultRangeEnd(base.size()),
-                           false, true};
+    CompareRequest request{
+        dir.Write("base", base), dir.Write("other", other), "0", DefaultRangeEnd(base.size()), false, true};
     ResultStore store;
     CompareRun run;
     ASSERT_EQ(CompareFiles(request, store, run), RunStatus::Finished);

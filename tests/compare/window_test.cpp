@@ -1,7 +1,12 @@
-#include <QAccessible>
-#include <QAbstractItemView>
-#include <QApplication>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,18 +20,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -120,7 +119,9 @@ public:
         return path;
     }
 
-    QStringList DataEntries() const { return QDir(Path("data")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList DataEntries() const {
+        return QDir(Path("data")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     void List(const QStringList& paths) const {
         QByteArray text;
@@ -160,7 +161,8 @@ QStringList Lines(const FrmResults* results) {
 // The enabled state of every control the state table names, in its order.
 QString StateOf(const FrmMain& form) {
     QString state;
-    for (const char* name : {"Combo1", "Label2", "Combo2", "Text1", "Text2", "Check1", "Check3", "Command2", "Command3"})
+    for (const char* name :
+         {"Combo1", "Label2", "Combo2", "Text1", "Text2", "Check1", "Check3", "Command2", "Command3"})
         state += Child<QWidget>(form, name)->isEnabled() ? '1' : '0';
     return state;
 }
@@ -168,7 +170,9 @@ QString StateOf(const FrmMain& form) {
 // As many rows as a list can count; counts the rows it is asked for.
 class CountingModel : public QAbstractListModel {
 public:
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : INT_MAX - 3; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : INT_MAX - 3;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole) return {};
         ++Asked;
@@ -212,10 +216,10 @@ void Play(ResultListView* view, const QString& script) {
         } else if (action == "ctrl+c") {
             QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         } else if (action == "down" || action == "up" || action == "end" || action == "home") {
-            const Qt::Key key = action == "down" ? Qt::Key_Down
-                              : action == "up"   ? Qt::Key_Up
-                              : action == "end"  ? Qt::Key_End
-                                                 : Qt::Key_Home;
+            const Qt::Key key = action == "down"  ? Qt::Key_Down
+                                : action == "up"  ? Qt::Key_Up
+                                : action == "end" ? Qt::Key_End
+                                                  : Qt::Key_Home;
             QTest::keyClick(view, key, modifiers);
         } else {
             QTest::keyClicks(view, action);
@@ -730,8 +734,8 @@ private slots:
             // around to just under the top.
             const qint64 overflow = INT_MAX / height + 1;
             const qint64 wrap = (qint64{1} << 32) / height;
-            for (qint64 row : {qint64{top} - 1, qint64{top} + partlyInSight, top + overflow, top + wrap,
-                               top + wrap + 1, qint64{top} / 2, qint64{last}}) {
+            for (qint64 row : {qint64{top} - 1, qint64{top} + partlyInSight, top + overflow, top + wrap, top + wrap + 1,
+                               qint64{top} / 2, qint64{last}}) {
                 if (row < 0 || row > last || (row >= top && row < top + partlyInSight)) continue;
                 QAccessibleInterface* cell = list->tableInterface()->cellAt(static_cast<int>(row), 0);
                 QVERIFY2(cell->state().invisible, qPrintable(QString("%1: row %2").arg(where).arg(row)));
@@ -883,7 +887,8 @@ private slots:
         QPointer<FrmResults> results = form.Results();
         QVERIFY(results);
         QVERIFY(QTest::qWaitForWindowExposed(results));
-        const QStringList lines{"0000:0000    61   a", "0000:0002    63   c", "0000:0004    65   e", "", "EOF met in ", other};
+        const QStringList lines{
+            "0000:0000    61   a", "0000:0002    63   c", "0000:0004    65   e", "", "EOF met in ", other};
         QCOMPARE(Lines(results), lines);
 
         auto* view = Child<ResultListView>(*results, "List1");
@@ -950,8 +955,8 @@ private slots:
             QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
             QCOMPARE(Messages()[0].Caption, QString("Results"));
             QCOMPARE(Messages()[0].Text, QString("%1 lines are selected, more than can be copied at once: a copy holds "
-                                                "at most 64 MiB of text. Select fewer lines and copy them in parts.")
-                                            .arg(qint64{last} + 1));
+                                                 "at most 64 MiB of text. Select fewer lines and copy them in parts.")
+                                             .arg(qint64{last} + 1));
         }
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
         QCOMPARE(list->tableInterface()->selectedRowCount(), last + 1);
@@ -968,8 +973,9 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("notice");
-        const QString stopped = "The list holds its first 2 lines, as many as it can take: the comparison stopped at "
-                                "offset %1, and nothing from there on was compared.";
+        const QString stopped =
+            "The list holds its first 2 lines, as many as it can take: the comparison stopped at "
+            "offset %1, and nothing from there on was compared.";
         QTest::newRow("plain") << QByteArray("abcdef") << QByteArray("xyzdef") << false << 2
                                << QStringList{"0000:0000    61   a", "0000:0001    62   b"} << stopped.arg("0000:0002");
         QTest::newRow("smart, lengths differ")

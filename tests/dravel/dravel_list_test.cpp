@@ -1,4 +1,3 @@
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +12,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "dravel_test_support.h"
@@ -48,8 +49,8 @@ std::string TestPath(std::string_view suffix) {
 
 std::string WriteFile(const std::vector<std::uint8_t>& bytes) {
     const std::string path = TestPath(".bin");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -82,15 +83,16 @@ struct ListCase {
 };
 
 const ListCase kListCases[] = {
-    {"Continuous", "", std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + std::string(kRow9) +
-                           std::string(kRowA)},
+    {"Continuous", "",
+     std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
     {"ContinuousFromStart", "--start 8", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
     {"ContinuousFromHexStart", "--start 0x0A", std::string(kRowA)},
     {"StartPastTheEnd", "--start FFFFFFFF", ""},
     {"TwoRowPages", "--page-rows 2 --pages 4",
      std::string(kRow0) + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) + std::string(kRow9) +
          "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n"},
-    {"OnePageByDefault", "--page-rows 3", std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + "=\t00000009\n"},
+    {"OnePageByDefault", "--page-rows 3",
+     std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + "=\t00000009\n"},
     {"NegativeRowsGiveOneRow", "--pages 3 --page-rows -1",
      std::string(kRow0) + "=\t00000001\n" + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) +
          "=\t00000009\n"},

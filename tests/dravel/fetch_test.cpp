@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -97,8 +97,7 @@ TEST_P(ShortBranchTargetTest, TargetsTheNextInstructionPlusTheByte) {
     EXPECT_EQ(count, c.CountAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShortBranchTargetTest, testing::ValuesIn(kShortBranchCases),
-                         CaseName<ShortBranchCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, ShortBranchTargetTest, testing::ValuesIn(kShortBranchCases), CaseName<ShortBranchCase>);
 
 struct NearBranchCase {
     std::string_view Name;
@@ -132,8 +131,7 @@ TEST_P(NearBranchTargetTest, AddsTheDisplacementToTheNextInstruction) {
     EXPECT_EQ(s.OperandText, c.Operand);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NearBranchTargetTest, testing::ValuesIn(kNearBranchCases),
-                         CaseName<NearBranchCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, NearBranchTargetTest, testing::ValuesIn(kNearBranchCases), CaseName<NearBranchCase>);
 
 enum class Rewrite { DwordToPword, QwordToDword, SwapOperands, CutAtComma };
 
@@ -179,8 +177,8 @@ TEST(ByteAtTest, ReadsZeroOutsideTheDataWhateverTheDistance) {
     ReadyDecoder decoder(Bytes("11 22"));
     EXPECT_EQ(decoder.ByteAt(1), 0x11);
     EXPECT_EQ(decoder.ByteAt(2), 0x22);
-    for (const std::int64_t pos : {std::int64_t{3}, std::int64_t{23}, std::int64_t{0}, std::int64_t{-1},
-                                   std::int64_t{1} << 40, INT64_MAX}) {
+    for (const std::int64_t pos :
+         {std::int64_t{3}, std::int64_t{23}, std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 40, INT64_MAX}) {
         EXPECT_EQ(decoder.ByteAt(pos), 0) << pos;
     }
 }

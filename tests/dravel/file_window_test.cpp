@@ -1,4 +1,3 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -175,8 +176,9 @@ struct LastBytesCase {
     std::string Page;
 };
 
-constexpr std::string_view kAdds = "FFFF:FFF0 0000 add byte ptr [eax],al|FFFF:FFF2 0000 add byte ptr [eax],al|"
-                                   "FFFF:FFF4 0000 add byte ptr [eax],al|";
+constexpr std::string_view kAdds =
+    "FFFF:FFF0 0000 add byte ptr [eax],al|FFFF:FFF2 0000 add byte ptr [eax],al|"
+    "FFFF:FFF4 0000 add byte ptr [eax],al|";
 
 // Key a on the last pages of the largest file listed: the page started at
 // NextPageStart, which the cut-off call and the end of the data keep.

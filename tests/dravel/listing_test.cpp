@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"

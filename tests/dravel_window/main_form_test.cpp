@@ -1,23 +1,23 @@
-#include <QClipboard>
-#include <QHeaderView>
-#include <QImage>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTableView>
+#include "main_form.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "listing_model.h"
-#include "main_form.h"
 #include "message_recorder.h"
 #include "twips.h"
 
@@ -214,9 +214,9 @@ void MainFormTest::captionsFit() {
             QCOMPARE(mForm->size(), designSize);
         }
         const QString where = maximised ? "maximised" : "at the design size";
-        QVERIFY2(command1->width() >= command1->sizeHint().width() &&
-                     command1->height() >= command1->sizeHint().height(),
-                 qPrintable(where));
+        QVERIFY2(
+            command1->width() >= command1->sizeHint().width() && command1->height() >= command1->sizeHint().height(),
+            qPrintable(where));
         QCOMPARE(command1->geometry().right() + 1, mForm->width() - margin);
         QVERIFY2(mForm->rect().contains(command1->geometry()), qPrintable(where));
         for (int column = 0; column < 4; ++column) {
@@ -247,9 +247,8 @@ void MainFormTest::offsetTextLinesUpWithTheOtherColumns() {
 namespace {
 
 // The rows that copiesRows lists, as copied.
-const char* const kCopiedRows[] = {"0000:0000\t90\tnop\t\n", "0000:0001\t55\tpush\tebp\n",
-                                   "0000:0002\t53\tpush\tebx\n", "0000:0003\t00C0\tadd\tal,al\n",
-                                   "0000:0005\tC3\tret\t\n"};
+const char* const kCopiedRows[] = {"0000:0000\t90\tnop\t\n", "0000:0001\t55\tpush\tebp\n", "0000:0002\t53\tpush\tebx\n",
+                                   "0000:0003\t00C0\tadd\tal,al\n", "0000:0005\tC3\tret\t\n"};
 
 }  // namespace
 
@@ -485,8 +484,8 @@ void MainFormTest::languageCutShortKeepsItsMessage() {
     QCOMPARE(Messages()[0].Caption, caption);
     // The language file is the first read that fails, so the message names it.
     QCOMPARE(Messages()[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
-                                    "\nthe language file ends before record " + QString::number(records + 1) +
-                                    " of 1000");
+                                     "\nthe language file ends before record " + QString::number(records + 1) +
+                                     " of 1000");
 }
 
 void MainFormTest::emptyFileListsNothing() {

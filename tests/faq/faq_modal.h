@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 
 // Runs answer on the next modal dialog once it is up, so that a test can call

@@ -1,9 +1,3 @@
-#include "faq_modal.h"
-#include "mainform.h"
-#include "message_recorder.h"
-#include "page_printer.h"
-#include "rtf_text_document.h"
-
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
@@ -17,9 +11,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-
 #include <memory>
 #include <optional>
+
+#include "faq_modal.h"
+#include "mainform.h"
+#include "message_recorder.h"
+#include "page_printer.h"
+#include "rtf_text_document.h"
 
 namespace faq::test {
 

@@ -1,13 +1,12 @@
-#include "rtf_reader.h"
-
-#include "file_bytes.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "file_bytes.h"
+#include "rtf_reader.h"
 
 namespace faq::test {
 namespace {
@@ -122,14 +121,14 @@ constexpr ReadCase kCases[] = {
      ":link", "l"},
     {"UnknownWordsIgnored", R"({\rtf1\foo12 a\bar-3 b\zz-c})", RtfError::None, "ab-c", ":ab-c", "l"},
     {"EscapedSymbols", R"({\rtf1 \{x\}\\\~\-\_})", RtfError::None, "{x}\\\u00A0\u2011", ":{x}\\\u00A0\u2011", "l"},
-    {"NamedCharacters", R"({\rtf1\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", RtfError::None,
-     "—–•‘’“”", ":—–•‘’“”", "l"},
-    {"AlignmentAndIndents", R"({\rtf1\qc\sb120 T\par\pard\li720\fi-360\sa60 x\par\qr y\qj})", RtfError::None,
-     "T\nx\ny", ":T / :x / :y", "c sb120|l li720 fi-360 sa60|j li720 fi-360 sa60"},
+    {"NamedCharacters", R"({\rtf1\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", RtfError::None, "—–•‘’“”",
+     ":—–•‘’“”", "l"},
+    {"AlignmentAndIndents", R"({\rtf1\qc\sb120 T\par\pard\li720\fi-360\sa60 x\par\qr y\qj})", RtfError::None, "T\nx\ny",
+     ":T / :x / :y", "c sb120|l li720 fi-360 sa60|j li720 fi-360 sa60"},
     {"TabStops", R"({\rtf1\li360\fi-200\tx360\tx1440 a\tab b\par\pard c})", RtfError::None, "a\tb\nc", ":a\tb / :c",
      "l li360 fi-200 tx360 tx1440|l"},
-    {"LineSpacing", R"({\rtf1\sl276\slmult1 a\par\pard\sl300 b\par\sl-300 c\par\pard d})", RtfError::None,
-     "a\nb\nc\nd", ":a / :b / :c / :d", "l slm276|l sl300|l sl=300|l"},
+    {"LineSpacing", R"({\rtf1\sl276\slmult1 a\par\pard\sl300 b\par\sl-300 c\par\pard d})", RtfError::None, "a\nb\nc\nd",
+     ":a / :b / :c / :d", "l slm276|l sl300|l sl=300|l"},
     {"BinarySkipsBraces", R"({\rtf1{\pict\bin4 }{\}}a\bin2 {}b})", RtfError::None, "ab", ":ab", "l"},
     {"HiddenText", R"({\rtf1 a{\v hidden}b})", RtfError::None, "ab", ":ab", "l"},
     {"TrailingBlanksAfterEnd", "{\\rtf1 a}\r\n\0"sv, RtfError::None, "a", ":a", "l"},
@@ -173,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReadTest, testing::ValuesIn(kCases),
 
 std::string Nested(int depth) {
     std::string rtf = "{\\rtf1 ";
-    rtf += std::string(static_cast<std::size_t>(depth - 1), '{') + "x" + std::string(static_cast<std::size_t>(depth), '}');
+    rtf +=
+        std::string(static_cast<std::size_t>(depth - 1), '{') + "x" + std::string(static_cast<std::size_t>(depth), '}');
     return rtf;
 }
 

@@ -1,13 +1,12 @@
-#include "rtf_text_document.h"
-
-#include <cstdint>
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <cstdint>
+
+#include "rtf_text_document.h"
 
 namespace faq::test {
 
@@ -15,8 +14,7 @@ namespace {
 
 QTextDocument* Filled(QTextDocument& document, const QByteArray& rtf) {
     RtfDocument parsed;
-    if (ParseRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), parsed) !=
-        RtfError::None) {
+    if (ParseRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), parsed) != RtfError::None) {
         return nullptr;
     }
     FillTextDocument(parsed, document);
@@ -104,7 +102,8 @@ void FaqTextDocumentTest::runFormat() {
 
 void FaqTextDocumentTest::paragraphs() {
     QTextDocument document;
-    QVERIFY(Filled(document, "{\\rtf1\\qc\\sa120 Title\\par\\pard\\li720\\fi-360\\sl360\\slmult1 {\\b bold} rest\\par}"));
+    QVERIFY(
+        Filled(document, "{\\rtf1\\qc\\sa120 Title\\par\\pard\\li720\\fi-360\\sl360\\slmult1 {\\b bold} rest\\par}"));
     QCOMPARE(document.blockCount(), 2);
     const QTextBlock title = document.firstBlock();
     QCOMPARE(title.text(), QStringLiteral("Title"));

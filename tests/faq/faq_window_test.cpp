@@ -1,13 +1,4 @@
-#include "captions_fit.h"
-#include "faq_modal.h"
-#include "fonts.h"
-#include "link_cursor.h"
-#include "mainform.h"
-#include "message_recorder.h"
-#include "rtf_reader.h"
-#include "rtf_text_document.h"
-#include "twips.h"
-#include "file_bytes.h"
+#include <sys/stat.h>
 
 #include <QBitmap>
 #include <QDir>
@@ -23,15 +14,22 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-
-#include <sys/stat.h>
-
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace faq::test {
+#include "captions_fit.h"
+#include "faq_modal.h"
+#include "file_bytes.h"
+#include "fonts.h"
+#include "link_cursor.h"
+#include "mainform.h"
+#include "message_recorder.h"
+#include "rtf_reader.h"
+#include "rtf_text_document.h"
+#include "twips.h"
 
+namespace faq::test {
 
 namespace {
 
@@ -46,8 +44,7 @@ QString PageText(const QString& folder, int page) {
     const QString path = folder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
     if (!orbelin::ReadFileBytes(path.toStdString(), bytes, failure)) return {};
     RtfDocument document;
-    if (ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) !=
-        RtfError::None) {
+    if (ParseRtf({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, document) != RtfError::None) {
         return {};
     }
     return QString::fromStdString(RtfPlainText(document));

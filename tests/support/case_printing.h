@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "dravel_test_support.h"
 
@@ -14,15 +14,11 @@ namespace dravel::test {
 
 template <typename Case>
     requires requires(const Case& c) { c.Name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.Name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
 
 template <typename Case>
     requires requires(const Case& c) { c.Hex; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.Hex;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Hex; }
 
 template <typename Case>
 std::string CaseName(const testing::TestParamInfo<Case>& info) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <Zydis/Zydis.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include <Zydis/Zydis.h>
 
 namespace dravel::test {
 
@@ -17,8 +17,8 @@ public:
     // Empty where the peer has no instruction for the bytes.
     std::optional<std::int64_t> Length(const std::vector<std::uint8_t>& bytes) const {
         ZydisDecodedInstruction instruction;
-        if (!ZYAN_SUCCESS(ZydisDecoderDecodeInstruction(&mDecoder, nullptr, bytes.data(), bytes.size(),
-                                                        &instruction))) {
+        if (!ZYAN_SUCCESS(
+                ZydisDecoderDecodeInstruction(&mDecoder, nullptr, bytes.data(), bytes.size(), &instruction))) {
             return std::nullopt;
         }
         return instruction.length;

@@ -23,8 +23,7 @@ constexpr int kRangeError = 3;
 constexpr int kWriteError = 1;
 constexpr int kLeftOutPastLimit = 4;
 
-constexpr const char* kUsage =
-    "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
+constexpr const char* kUsage = "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
 
 constexpr const char* kExitStatuses =
     "exit status:\n"
@@ -161,8 +160,7 @@ int ListLines(const CompareRequest& request) {
             writer.Flush();
             std::fprintf(stderr, "compare-list: %s: %s\n", run.Failure().Path.c_str(), run.Failure().Reason.c_str());
             return kUsageOrFileError;
-        default:
-            break;
+        default: break;
     }
     if (run.Truncated() || writer.Failed()) return kWriteError;
     for (const std::string& line : ClosingLines(run)) writer.AddText(line);

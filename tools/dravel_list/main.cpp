@@ -22,8 +22,7 @@ constexpr int kWriteFailedStatus = 1;
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 
-constexpr const char* kUsage =
-    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
+constexpr const char* kUsage = "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
 
 class BufferedRowWriter final : public RowSink {
 public:

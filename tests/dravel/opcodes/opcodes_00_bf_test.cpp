@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -261,8 +261,7 @@ constexpr ListingCase kListings[] = {
     {"AddressSizePrefixKeeps32BitModRm", "67 8B 00", "0000:0000|67|db|67\n0000:0001|8B00|mov|eax,dword ptr [eax]\n"},
     {"FsOverrideLeavesMemoryOffsetAlone", "64 A1 00 00 00 00",
      "0000:0000|64|fs:|\n0000:0001|A100000000|mov|eax,[00000000]\n"},
-    {"RunOfZeroBytes", "00 00 00 00",
-     "0000:0000|0000|add|byte ptr [eax],al\n0000:0002|0000|add|byte ptr [eax],al\n"},
+    {"RunOfZeroBytes", "00 00 00 00", "0000:0000|0000|add|byte ptr [eax],al\n0000:0002|0000|add|byte ptr [eax],al\n"},
     {"CutImmediateGoesOnWithNextByte", "05 90", "0000:0000|05|add|eax,!\n0000:0001|90|nop|\n"},
     {"CutAddressGoesOnInsideIt", "A0 00 10 40",
      "0000:0000|A0|mov|al,[!]\n0000:0001|0010|add|byte ptr [eax],dl\n0000:0003|40|inc|eax\n"},

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -333,15 +333,13 @@ constexpr HelperCase kHelperCases[] = {
     {"DF E0", "fbld", "fstsw", "ax"},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(x87Helpers, X87RegisterFormHelper, testing::ValuesIn(kHelperCases),
-                         HexCaseName<HelperCase>);
+INSTANTIATE_TEST_SUITE_P(x87Helpers, X87RegisterFormHelper, testing::ValuesIn(kHelperCases), HexCaseName<HelperCase>);
 
 TEST(x87RowD, EveryOpcodeAndSecondByteListsTheBytesItTakes) {
     constexpr std::uint8_t kTail[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     for (int opcode = 0xD0; opcode <= 0xDF; ++opcode) {
         for (int second = 0; second < 256; ++second) {
-            std::vector<std::uint8_t> file = {static_cast<std::uint8_t>(opcode),
-                                              static_cast<std::uint8_t>(second)};
+            std::vector<std::uint8_t> file = {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(second)};
             file.insert(file.end(), std::begin(kTail), std::end(kTail));
             const Row row = DecodeFirstRow(file);
             std::string taken;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -72,17 +72,16 @@ struct PeerException {
 };
 
 constexpr PeerException kExceptions[] = {
-    {"BoundRegisterForm", [](const Encoding& e) { return OneByte(e, 0x62) && Mod(e) == 3; },
-     ExceptionCheck::PeerEscape, "62 C1",
-     "62 is always bound with a ModRM operand; the peer reads mod 11 as an EVEX escape"},
+    {"BoundRegisterForm", [](const Encoding& e) { return OneByte(e, 0x62) && Mod(e) == 3; }, ExceptionCheck::PeerEscape,
+     "62 C1", "62 is always bound with a ModRM operand; the peer reads mod 11 as an EVEX escape"},
     {"LesLdsRegisterForm", [](const Encoding& e) { return (OneByte(e, 0xC4) || OneByte(e, 0xC5)) && Mod(e) == 3; },
      ExceptionCheck::PeerEscape, "C5 C1 12 34",
      "C4 and C5 are always les and lds with a ModRM operand; the peer reads mod 11 as a VEX escape"},
     {"PopIgnoresRegField", [](const Encoding& e) { return OneByte(e, 0x8F) && Reg(e) != 0; },
      ExceptionCheck::PeerEscape, "8F C8",
      "8F is pop whatever its reg field; the peer reads the other reg fields as an XOP escape or rejects them"},
-    {"LeaRegisterForm", [](const Encoding& e) { return OneByte(e, 0x8D) && Mod(e) == 3; },
-     ExceptionCheck::PeerRejects, "8D C0", "lea decodes its ModRM byte like any other; the peer has no register form"},
+    {"LeaRegisterForm", [](const Encoding& e) { return OneByte(e, 0x8D) && Mod(e) == 3; }, ExceptionCheck::PeerRejects,
+     "8D C0", "lea decodes its ModRM byte like any other; the peer has no register form"},
     {"UndefinedSegmentRegisters",
      [](const Encoding& e) {
          return (OneByte(e, 0x8C) && Reg(e) >= 6) || (OneByte(e, 0x8E) && (Reg(e) == 1 || Reg(e) >= 6));
@@ -128,9 +127,18 @@ const PeerException* FindException(const Encoding& e) {
 bool OutsideGeneratedSet(OpcodeMap map, int opcode) {
     if (map == OpcodeMap::TwoByte) return false;
     switch (opcode) {
-        case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65: case 0x66: case 0x67:
-        case 0xF0: case 0xF2: case 0xF3: case 0x0F:
-            return true;
+        case 0x26:
+        case 0x2E:
+        case 0x36:
+        case 0x3E:
+        case 0x64:
+        case 0x65:
+        case 0x66:
+        case 0x67:
+        case 0xF0:
+        case 0xF2:
+        case 0xF3:
+        case 0x0F: return true;
         default: return opcode >= 0xD8 && opcode <= 0xDF;
     }
 }
@@ -142,7 +150,7 @@ constexpr std::size_t kBufferLength = 15;
 
 std::vector<Encoding> EncodingsOf(OpcodeMap map, int opcode) {
     constexpr std::array<std::uint8_t, kBufferLength> kTail = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0,
-                                                              0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+                                                               0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     std::vector<Encoding> encodings;
     for (int modRm = 0; modRm < 256; ++modRm) {
         const bool sib = (modRm >> 6) != 3 && (modRm & 7) == 4;
@@ -279,8 +287,7 @@ TEST_P(ListedException, CoversItsExampleWhereThePeerDiffers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exceptions, ListedException, testing::ValuesIn(kExceptions),
-                         CaseName<PeerException>);
+INSTANTIATE_TEST_SUITE_P(Exceptions, ListedException, testing::ValuesIn(kExceptions), CaseName<PeerException>);
 
 }  // namespace
 }  // namespace dravel::test

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "peer_decoder.h"
 #include "row_harness.h"
 
 namespace dravel::test {
 namespace {
-
 
 // Encodings the peer rejects but the listing shows as placeholder rows, so
 // that it stays in step with the bytes.
@@ -31,8 +30,7 @@ struct RegisterFormGap {
     std::uint8_t Last;
     std::string_view Reason;
 };
-constexpr std::string_view kUndefinedStackForm =
-    "undefined register form: a two-byte \"[Reserved]\" row";
+constexpr std::string_view kUndefinedStackForm = "undefined register form: a two-byte \"[Reserved]\" row";
 constexpr RegisterFormGap kPeerLacksRegisterForms[] = {
     {0xD9, 0xD1, 0xD7, kUndefinedStackForm}, {0xD9, 0xE2, 0xE3, kUndefinedStackForm},
     {0xD9, 0xE6, 0xE7, kUndefinedStackForm}, {0xD9, 0xEF, 0xEF, kUndefinedStackForm},
@@ -61,15 +59,13 @@ TEST(x87PeerLengths, EveryEscapeAndModRmTakesAsManyBytesAsThePeer) {
     for (int escape = 0xD8; escape <= 0xDF; ++escape) {
         for (int modRm = 0; modRm < 256; ++modRm) {
             for (const std::uint8_t sib : {0x88, 0x8D}) {
-                std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(escape),
-                                                   static_cast<std::uint8_t>(modRm),
-                                                   sib, 0x44, 0x33, 0x22, 0x11};
+                std::vector<std::uint8_t> bytes = {
+                    static_cast<std::uint8_t>(escape), static_cast<std::uint8_t>(modRm), sib, 0x44, 0x33, 0x22, 0x11};
                 bytes.resize(16, 0x90);
                 const auto row = DecodeFirstRow(bytes);
                 const auto peerLength = peer.Length(bytes);
-                SCOPED_TRACE(testing::Message() << std::hex << std::uppercase << escape << ' '
-                                                << modRm << ' ' << int{sib} << ": "
-                                                << row.Mnemonic << ' ' << row.Operands);
+                SCOPED_TRACE(testing::Message() << std::hex << std::uppercase << escape << ' ' << modRm << ' '
+                                                << int{sib} << ": " << row.Mnemonic << ' ' << row.Operands);
 
                 const std::string_view* gap =
                     PeerGapReason(static_cast<std::uint8_t>(escape), static_cast<std::uint8_t>(modRm));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "case_printing.h"
 #include "decoder.h"
@@ -171,8 +171,7 @@ constexpr ModRmCase kModRmCases[] = {
     {"Disp32", Variant::Rm8, "85 00 01 00 00", "byte ptr [ebp+00000100],al", "8500010000", 5},
     {"Disp32Negative", Variant::Rm8, "B6 FC FF FF FF", "byte ptr [esi-00000004],dh", "B6FCFFFFFF", 5},
     {"SibEbpDisp32", Variant::Rm8, "84 25 10 00 00 00", "byte ptr [ebp+00000010],al", "842510000000", 6},
-    {"SibIndexDisp32", Variant::Rm32, "8C 88 00 01 00 00", "dword ptr [eax+ecx*4+00000100],ecx",
-     "8C8800010000", 6},
+    {"SibIndexDisp32", Variant::Rm32, "8C 88 00 01 00 00", "dword ptr [eax+ecx*4+00000100],ecx", "8C8800010000", 6},
     {"SibDisp8Dword", Variant::Rm32, "44 24 10", "dword ptr [esp+10],eax", "442410", 3},
     {"SibIndexDisp8Dword", Variant::Rm32, "44 88 10", "dword ptr [eax+ecx*4+10],eax", "448810", 3},
     {"Register8", Variant::Rm8, "C1", "cl,al", "C1", 1},

@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <utility>
 #include <vector>
 
@@ -23,8 +22,10 @@ public:
     };
 
     MessageRecorder()
-        : mPrevious(SetMessageBoxHandler([this](QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                                const QString& text) { mMessages.push_back({icon, caption, text}); })) {}
+        : mPrevious(SetMessageBoxHandler(
+              [this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+                  mMessages.push_back({icon, caption, text});
+              })) {}
     ~MessageRecorder() { SetMessageBoxHandler(std::move(mPrevious)); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;

@@ -3,7 +3,7 @@
 # missing), then configures and builds build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev pkg-config python3
+ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tidy pkg-config python3
   qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-wine poppler-utils
   xvfb xauth xdotool x11-utils xclip imagemagick openbox

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace faq::test {
+
 // Runs answer on the next modal dialog once it is up, so that a test can call
 // something that blocks in exec(). Armed before the call; gives up (rejecting
 // whatever is modal) after timeoutMs so that a missing dialog fails the test
@@ -32,3 +34,5 @@ inline void AnswerNextModal(std::function<void(QDialog*)> answer, int timeoutMs 
     });
     timer->start();
 }
+
+}  // namespace faq::test

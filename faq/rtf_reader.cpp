@@ -497,7 +497,15 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
         case Word::U:
             if (hasParam) Unicode(param);
             break;
-        default: break;  // unknown words are ignored, as RTF asks of readers
+        // Unknown words are ignored, as RTF asks of readers; the font and
+        // colour table words mean nothing in text, and \uc is taken before.
+        case Word::Unknown:
+        case Word::Uc:
+        case Word::Fcharset:
+        case Word::Cpg:
+        case Word::Red:
+        case Word::Green:
+        case Word::Blue: break;
     }
 }
 

@@ -160,7 +160,8 @@ int ListLines(const CompareRequest& request) {
             writer.Flush();
             std::fprintf(stderr, "compare-list: %s: %s\n", run.Failure().Path.c_str(), run.Failure().Reason.c_str());
             return kUsageOrFileError;
-        default: break;
+        case RunStatus::Running:
+        case RunStatus::Finished: break;
     }
     if (run.Truncated() || writer.Failed()) return kWriteError;
     for (const std::string& line : ClosingLines(run)) writer.AddText(line);

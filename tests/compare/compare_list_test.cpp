@@ -98,6 +98,10 @@ constexpr std::string_view kPastLimit =
     "compare-list: Both files go on past offset FFFF:FFFE, but a range cannot end beyond FFFFFFFF: only offsets "
     "FFFF:F000 to FFFF:FFFE were compared, and the bytes from offset FFFF:FFFF on were not.\n";
 
+// After the line that says what is wrong.
+constexpr std::string_view kUsageError =
+    "\nusage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
+
 constexpr ListCase kListCases[] = {
     {"Plain", "{base} {other}", 0, "0000:0001    42   B\n0000:0002    43   C\n\nEOF met in \n{base}\n"},
     {"Smart", "--smart {base} {other}", 0, "0000:0001    58   X\n\nEOF met in \n{base}\n"},
@@ -117,9 +121,16 @@ constexpr ListCase kListCases[] = {
     {"EndBeyond32Bits", "--to 100000000 {base} {other}", 3, ""},
     {"MissingOther", "{base} {missing}", 2, ""},
     {"MissingBase", "{missing} {base}", 2, ""},
-    {"OneFile", "{base}", 2, ""},
-    {"UnknownOption", "--fast {base} {other}", 2, ""},
-    {"OptionWithoutValue", "{base} {other} --from", 2, ""},
+    {"OneFile", "{base}", 2, "", kUsageError},
+    {"ThreeFiles", "{base} {other} {base}", 2, "", kUsageError},
+    {"UnknownOption", "--fast {base} {other}", 2, "", kUsageError},
+    {"OptionWithoutValue", "{base} {other} --from", 2, "", kUsageError},
+    {"RepeatedOption", "--smart {base} --smart {other}", 2, "", "compare-list: --smart is given twice\n"},
+    {"RepeatedValueOption", "--from 0 --from 0 {base} {other}", 2, "", "compare-list: --from is given twice\n"},
+    {"OptionsEnd", "--smart -- {base} {other}", 0, "0000:0001    58   X\n\nEOF met in \n{base}\n"},
+    {"OptionAfterOptionsEnd", "-- {base} {other} --smart", 2, "", kUsageError},
+    {"OutputCannotBeWritten", "{base} {other} >/dev/full", 1, "",
+     "compare-list: cannot write the output: No space left on device\n"},
     {"FifoBase", "{fifo} {other}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
     {"FifoBaseWithRange", "--to 3 {fifo} {other}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
     {"FifoOther", "{base} {fifo}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
@@ -137,33 +148,59 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
 
 class CompareList : public ::testing::TestWithParam<ListCase> {};
 
+struct ToolRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+// compare-list with args, standard error kept in dir; the code page unset
+// where none is given.
+ToolRun RunCompareList(const std::string& args, const fs::path& dir, std::string_view codePage = {}) {
+    const std::string errors = (dir / "stderr").string();
+    const std::string environment =
+        codePage.empty() ? "env -u ORBELIN_CODEPAGE " : "env ORBELIN_CODEPAGE=" + std::string(codePage) + " ";
+    const std::string command = environment + std::string(COMPARE_LIST_PATH) + " " + args + " 2>" + errors;
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errorFile(errors);
+    run.Err.assign(std::istreambuf_iterator<char>(errorFile), std::istreambuf_iterator<char>());
+    return run;
+}
+
 TEST_P(CompareList, PrintsTheListLines) {
     const ListCase& c = GetParam();
     const Fixtures fixtures;
-    const std::string errors = (fixtures.Dir / "stderr").string();
-    const std::string codePage =
-        c.CodePage.empty() ? "env -u ORBELIN_CODEPAGE " : "env ORBELIN_CODEPAGE=" + std::string(c.CodePage) + " ";
-    const std::string command =
-        codePage + std::string(COMPARE_LIST_PATH) + " " + fixtures.Expand(c.Args) + " 2>" + errors;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
+    const ToolRun run = RunCompareList(fixtures.Expand(c.Args), fixtures.Dir, c.CodePage);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.ExitCode);
-    EXPECT_EQ(out, fixtures.Expand(c.Stdout));
-    std::ifstream errorFile(errors);
-    const std::string errorText((std::istreambuf_iterator<char>(errorFile)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(errorText.empty(), c.ExitCode == 0) << errorText;
-    EXPECT_NE(errorText.find(fixtures.Expand(c.Stderr)), std::string::npos) << errorText;
+    EXPECT_EQ(run.Status, c.ExitCode);
+    EXPECT_EQ(run.Out, fixtures.Expand(c.Stdout));
+    EXPECT_EQ(run.Err.empty(), c.ExitCode == 0) << run.Err;
+    EXPECT_NE(run.Err.find(fixtures.Expand(c.Stderr)), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists(fixtures.Dir / "missing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CompareList, ::testing::ValuesIn(kListCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Asked for, the usage goes to standard output and is no error, whatever else the line holds.
+TEST(CompareListHelp, GoesToStandardOutput) {
+    const Fixtures fixtures;
+    for (const std::string args : {"-h", "--help", "--smart --help no-such-file"}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = RunCompareList(args, fixtures.Dir);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out.rfind("usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n", 0),
+                  0u)
+            << run.Out;
+        EXPECT_NE(run.Out.find("exit status:"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+}
 
 }  // namespace
 

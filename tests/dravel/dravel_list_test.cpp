@@ -96,6 +96,7 @@ const ListCase kListCases[] = {
     {"NegativeRowsGiveOneRow", "--pages 3 --page-rows -1",
      std::string(kRow0) + "=\t00000001\n" + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) +
          "=\t00000009\n"},
+    {"OptionsEnd", "--start 8 --", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
 };
 
 class DravelListTest : public testing::TestWithParam<ListCase> {};
@@ -131,9 +132,8 @@ struct UsageCase {
 constexpr UsageCase kUsageCases[] = {
     {"NoFile", ""},
     {"TwoFiles", "{file} {file}"},
-    {"MissingFile", "{file}.missing"},
-    {"Directory", "{dir}"},
     {"UnknownOption", "--rows 2 {file}"},
+    {"UnknownShortOption", "-s 2 {file}"},
     {"StartWithoutValue", "{file} --start"},
     {"StartNotHex", "--start 12G {file}"},
     {"StartTooLarge", "--start 100000000 {file}"},
@@ -143,25 +143,50 @@ constexpr UsageCase kUsageCases[] = {
     {"PageRowsTooLarge", "--page-rows 40000 {file}"},
     {"StartWithPageRows", "--start 0 --page-rows 2 {file}"},
     {"RepeatedOption", "--start 0 --start 1 {file}"},
+    {"RepeatedSameValue", "--page-rows 2 {file} --page-rows 2"},
+    {"OptionAfterOptionsEnd", "-- {file} --start 1"},
 };
+
+constexpr std::string_view kUsageLine =
+    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE\n";
 
 class DravelListUsage : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(DravelListUsage, PrintsOneLineAndExitsTwo) {
+// One line that says what is wrong, then the usage, and status 2.
+TEST_P(DravelListUsage, SaysTheProblemAndTheUsageAndExitsTwo) {
     const std::string path = WriteFile(PagingFile());
     std::string args(GetParam().Args);
     for (std::size_t at; (at = args.find("{file}")) != std::string::npos;) args.replace(at, 6, path);
-    for (std::size_t at; (at = args.find("{dir}")) != std::string::npos;) args.replace(at, 5, testing::TempDir());
     const ListRun run = RunList(args);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     ASSERT_FALSE(run.Err.empty());
     EXPECT_EQ(run.Err.rfind("dravel-list: ", 0), 0u) << run.Err;
-    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    const std::size_t lineEnd = run.Err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.substr(lineEnd + 1), kUsageLine) << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravelListUsage, testing::ValuesIn(kUsageCases),
                          [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.Name); });
+
+// Asked for, the usage goes to standard output and is no error, whatever else the line holds.
+TEST(DravelListHelp, GoesToStandardOutput) {
+    for (const std::string args : {"-h", "--help", "--start 8 --help no-such-file"}) {
+        SCOPED_TRACE(args);
+        const ListRun run = RunList(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out.rfind(kUsageLine, 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find("exit status:"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST(DravelListOutput, AFullDeviceExitsOne) {
+    const ListRun run = RunList(WriteFile(PagingFile()) + " >/dev/full");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "dravel-list: cannot write the output: No space left on device\n");
+}
 
 struct UnreadableCase {
     std::string_view Name;
@@ -171,6 +196,8 @@ struct UnreadableCase {
 
 // Refused at once: a FIFO without a writer must not hang the open.
 constexpr UnreadableCase kUnreadableCases[] = {
+    {"MissingFile", "{missing}", "No such file or directory"},
+    {"Directory", "{dir}", "Is a directory"},
     {"Fifo", "{fifo}", "Not a regular file (a FIFO)"},
     {"Socket", "{socket}", "Not a regular file (a socket)"},
     {"CharacterDevice", "/dev/zero", "Not a regular file (a character device)"},
@@ -186,6 +213,8 @@ protected:
 
     std::string MakePath(std::string_view kind) {
         if (kind.front() != '{') return std::string(kind);
+        if (kind == "{missing}") return TestPath(".missing");
+        if (kind == "{dir}") return testing::TempDir();
         mMade = TestPath(".special");
         std::filesystem::remove(mMade);
         if (kind == "{fifo}") {
@@ -214,7 +243,7 @@ TEST_P(DravelListUnreadable, NamesTheFileAndTheReason) {
     const ListRun run = RunList(path);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "dravel-list: cannot read " + path + ": " + std::string(GetParam().Reason) + "\n");
+    EXPECT_EQ(run.Err, "dravel-list: " + path + ": " + std::string(GetParam().Reason) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DravelListUnreadable, testing::ValuesIn(kUnreadableCases),

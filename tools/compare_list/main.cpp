@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "code_page.h"
+#include "command_line.h"
 #include "compare_run.h"
 #include "file_stream.h"
 #include "result_line.h"
@@ -18,14 +19,19 @@
 namespace compare {
 namespace {
 
-constexpr int kUsageOrFileError = 2;
+constexpr std::string_view kTool = "compare-list";
 constexpr int kRangeError = 3;
-constexpr int kWriteError = 1;
 constexpr int kLeftOutPastLimit = 4;
 
-constexpr const char* kUsage = "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER\n";
+constexpr std::string_view kUsage = "usage: compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER";
 
-constexpr const char* kExitStatuses =
+constexpr std::string_view kHelp =
+    "  --from HEX   first offset compared (0 by default)\n"
+    "  --to HEX     offset just past the last byte compared (the base file's length by default)\n"
+    "  --smart      let OTHER run ahead where bytes were inserted into it\n"
+    "  --reverse    list the bytes that are equal instead of those that differ\n"
+    "  -h, --help   show this text\n"
+    "Each option may be given once, before or after the files; -- ends the options.\n"
     "exit status:\n"
     "  0  the lines were listed\n"
     "  1  the output could not be written\n"
@@ -59,36 +65,31 @@ public:
         return ok;
     }
 
-    bool Failed() const { return mFailed; }
+    bool Failed() const { return mError != 0; }
+    // The system's reason for the write that failed.
+    int Error() const { return mError; }
 
 private:
     static constexpr std::size_t kSize = std::size_t{1} << 20;
 
     bool WriteAll(const char* data, std::size_t size) {
-        while (size > 0 && !mFailed) {
+        while (size > 0 && mError == 0) {
             const ssize_t n = ::write(STDOUT_FILENO, data, size);
             if (n < 0) {
-                if (errno == EINTR) continue;
-                std::fprintf(stderr, "compare-list: cannot write the output: %s\n", std::strerror(errno));
-                mFailed = true;
-                break;
+                if (errno != EINTR) mError = errno;
+                continue;
             }
             data += n;
             size -= static_cast<std::size_t>(n);
         }
-        return !mFailed;
+        return mError == 0;
     }
 
     const LineFormatter& mFormatter;
     std::vector<char> mBuffer;
     std::size_t mUsed = 0;
-    bool mFailed = false;
+    int mError = 0;
 };
-
-int UsageError(const char* message) {
-    std::fprintf(stderr, "compare-list: %s\n%s", message, kUsage);
-    return kUsageOrFileError;
-}
 
 struct Arguments {
     std::optional<std::string> From;
@@ -98,45 +99,12 @@ struct Arguments {
     std::vector<std::string> Paths;
 };
 
-// An exit status when the program ends here: help shown, or a usage error.
-std::optional<int> ReadArguments(int argc, char** argv, Arguments& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--from" || arg == "--to") {
-            if (i + 1 >= argc) return UsageError("an option needs a value");
-            (arg == "--from" ? args.From : args.To) = argv[++i];
-        } else if (arg == "--smart") {
-            args.Smart = true;
-        } else if (arg == "--reverse") {
-            args.Reverse = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kExitStatuses, stdout);
-            return 0;
-        } else if (arg == "--") {
-            for (++i; i < argc; ++i) args.Paths.emplace_back(argv[i]);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option");
-        } else {
-            args.Paths.emplace_back(arg);
-        }
-    }
-    if (args.Paths.size() != 2) return UsageError("two files are needed");
-    return std::nullopt;
-}
-
 // The same defaults choosing the base file fills in: the whole base file.
 // Its length is needed only for the default end; false when it cannot be
-// measured, said on stderr.
-bool BuildRequest(const Arguments& args, CompareRequest& request) {
+// measured.
+bool BuildRequest(const Arguments& args, CompareRequest& request, orbelin::FileFailure& failure) {
     std::uint64_t baseLength = 0;
-    if (!args.To) {
-        orbelin::FileFailure failure;
-        if (!MeasureFile(args.Paths[0], baseLength, failure)) {
-            std::fprintf(stderr, "compare-list: %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
-            return false;
-        }
-    }
+    if (!args.To && !MeasureFile(args.Paths[0], baseLength, failure)) return false;
     request = DefaultRequest(args.Paths[0], args.Paths[1], baseLength);
     if (args.From) request.FromText = *args.From;
     if (args.To) request.ToText = *args.To;
@@ -156,29 +124,31 @@ int ListLines(const CompareRequest& request) {
             std::fprintf(stderr, "compare-list: the offset range %s to %s is not valid for these files\n",
                          request.FromText.c_str(), request.ToText.c_str());
             return kRangeError;
-        case RunStatus::FileError:
-            writer.Flush();
-            std::fprintf(stderr, "compare-list: %s: %s\n", run.Failure().Path.c_str(), run.Failure().Reason.c_str());
-            return kUsageOrFileError;
+        case RunStatus::FileError: writer.Flush(); return orbelin::FileError(kTool, run.Failure());
         case RunStatus::Running:
         case RunStatus::Finished: break;
     }
-    if (run.Truncated() || writer.Failed()) return kWriteError;
+    if (run.Truncated() || writer.Failed()) return orbelin::WriteError(kTool, writer.Error());
     for (const std::string& line : ClosingLines(run)) writer.AddText(line);
-    if (!writer.Flush()) return kWriteError;
+    if (!writer.Flush()) return orbelin::WriteError(kTool, writer.Error());
     // The lines alone would look like a complete answer.
     if (run.LeftOutPastLimit()) {
         std::fprintf(stderr, "compare-list: %s\n", PastLimitNotice(run).c_str());
         return kLeftOutPastLimit;
     }
-    return 0;
+    return orbelin::kExitDone;
 }
 
 int Run(int argc, char** argv) {
-    Arguments args;
-    if (const std::optional<int> status = ReadArguments(argc, argv, args)) return *status;
+    orbelin::CommandLine line({"--from", "--to"}, {"--smart", "--reverse"});
+    if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
+    if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
+    if (line.Operands().size() != 2) return orbelin::UsageError(kTool, "two files are needed", kUsage);
+    const Arguments args{line.Value("--from"), line.Value("--to"), line.Has("--smart"), line.Has("--reverse"),
+                         line.Operands()};
     CompareRequest request;
-    if (!BuildRequest(args, request)) return kUsageOrFileError;
+    orbelin::FileFailure failure;
+    if (!BuildRequest(args, request, failure)) return orbelin::FileError(kTool, failure);
     return ListLines(request);
 }
 

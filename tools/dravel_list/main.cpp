@@ -8,21 +8,36 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "command_line.h"
 #include "decoder.h"
 #include "hex_text.h"
 
 namespace dravel {
 namespace {
 
-constexpr int kUsageStatus = 2;
-constexpr int kWriteFailedStatus = 1;
+constexpr std::string_view kTool = "dravel-list";
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 
-constexpr const char* kUsage = "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
+constexpr std::string_view kUsage =
+    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
+
+constexpr std::string_view kHelp =
+    "  --start HEX     list from offset HEX (hexadecimal, 0x allowed) instead of 0\n"
+    "  --page-rows R   list the pages the window shows with R rows visible, each followed by\n"
+    "                  '=', a tab and the next page's start\n"
+    "  --pages N       with --page-rows, list N pages (1 by default)\n"
+    "  -h, --help      show this text\n"
+    "Each option may be given once, before or after FILE; -- ends the options.\n"
+    "exit status:\n"
+    "  0  the listing was written\n"
+    "  1  the output could not be written\n"
+    "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger)\n";
 
 class BufferedRowWriter final : public RowSink {
 public:
@@ -55,10 +70,13 @@ public:
     }
 
     bool Flush() {
-        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) mFailed = true;
-        mUsed = 0;
-        return !mFailed && std::fflush(mOut) == 0;
+        Write();
+        if (std::fflush(mOut) != 0) Failed();
+        return mError == 0;
     }
+
+    // The system's reason for the first write that failed.
+    int Error() const { return mError; }
 
 private:
     static char* Put(char* at, std::string_view text) {
@@ -66,11 +84,19 @@ private:
         return at + text.size();
     }
 
+    void Write() {
+        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) Failed();
+        mUsed = 0;
+    }
+
+    void Failed() {
+        if (mError == 0) mError = errno != 0 ? errno : EIO;
+    }
+
     // Room for length bytes; a row longer than the whole buffer gets a buffer of its own.
     char* Reserve(std::size_t length) {
         if (mUsed + length <= mCapacity) return mBuffer.get() + mUsed;
-        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) mFailed = true;
-        mUsed = 0;
+        Write();
         if (length > mCapacity) {
             mBuffer.reset(new char[length]);
             mCapacity = length;
@@ -82,13 +108,8 @@ private:
     std::unique_ptr<char[]> mBuffer;
     std::size_t mCapacity = kBufferSize;
     std::size_t mUsed = 0;
-    bool mFailed = false;
+    int mError = 0;
 };
-
-int UsageError(std::string_view problem) {
-    std::fprintf(stderr, "dravel-list: %.*s; %s\n", static_cast<int>(problem.size()), problem.data(), kUsage);
-    return kUsageStatus;
-}
 
 template <typename Number>
 bool ParseNumber(std::string_view text, int base, Number& value) {
@@ -109,51 +130,39 @@ struct Options {
 };
 
 // Returns an empty text on success, else what is wrong.
-std::string ParseOptions(int argc, char** argv, Options& options) {
-    bool hasPath = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--start" || arg == "--page-rows" || arg == "--pages";
-        if (takesValue) {
-            if (i + 1 >= argc) return std::string(arg) + " needs a value";
-            const std::string_view value = argv[++i];
-            bool good = false;
-            if (arg == "--start") {
-                good = !options.HasStart && ParseNumber(value, 16, options.Start);
-                options.HasStart = true;
-            } else if (arg == "--page-rows") {
-                good = !options.HasPageRows && ParseNumber(value, 10, options.PageRows);
-                options.HasPageRows = true;
-            } else {
-                good = !options.HasPages && ParseNumber(value, 10, options.Pages) && options.Pages >= 1;
-                options.HasPages = true;
-            }
-            if (!good) return "bad or repeated " + std::string(arg) + " value '" + std::string(value) + "'";
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option '" + std::string(arg) + "'";
-        } else if (hasPath) {
-            return "more than one FILE";
-        } else {
-            options.Path = arg;
-            hasPath = true;
-        }
+std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
+    const std::vector<std::string>& files = line.Operands();
+    if (files.size() != 1) return files.empty() ? "no FILE" : "more than one FILE";
+    options.Path = files[0];
+    if (const std::optional<std::string> start = line.Value("--start")) {
+        if (!ParseNumber(*start, 16, options.Start)) return "bad --start value '" + *start + "'";
+        options.HasStart = true;
     }
-    if (!hasPath) return "no FILE";
+    if (const std::optional<std::string> rows = line.Value("--page-rows")) {
+        if (!ParseNumber(*rows, 10, options.PageRows)) return "bad --page-rows value '" + *rows + "'";
+        options.HasPageRows = true;
+    }
+    if (const std::optional<std::string> pages = line.Value("--pages")) {
+        if (!ParseNumber(*pages, 10, options.Pages) || options.Pages < 1) return "bad --pages value '" + *pages + "'";
+        options.HasPages = true;
+    }
     if (options.HasStart && options.HasPageRows) return "--start does not go with --page-rows";
     if (options.HasPages && !options.HasPageRows) return "--pages needs --page-rows";
     return {};
 }
 
 int Run(int argc, char** argv) {
+    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {});
+    if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
+    if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
     Options options;
-    if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) return UsageError(problem);
+    if (const std::string problem = ReadOptions(line, options); !problem.empty()) {
+        return orbelin::UsageError(kTool, problem, kUsage);
+    }
 
     Decoder decoder;
     orbelin::FileFailure failure;
-    if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) {
-        std::fprintf(stderr, "dravel-list: cannot read %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
-        return kUsageStatus;
-    }
+    if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) return orbelin::FileError(kTool, failure);
     decoder.FillRegisterTables();
     BufferedRowWriter writer(stdout);
 
@@ -172,11 +181,8 @@ int Run(int argc, char** argv) {
         decoder.ListAll(options.Start, writer);
     }
 
-    if (!writer.Flush()) {
-        std::fprintf(stderr, "dravel-list: cannot write the listing: %s\n", std::strerror(errno));
-        return kWriteFailedStatus;
-    }
-    return 0;
+    if (!writer.Flush()) return orbelin::WriteError(kTool, writer.Error());
+    return orbelin::kExitDone;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "decoder_state.h"
 #include "file_failure.h"
-#include "hex_text.h"
 
 namespace dravel {
 
@@ -36,9 +35,6 @@ public:
     virtual ~RowSink() = default;
     virtual void AddRow(ListedRow row) = 0;
 };
-
-// The offset column of a row, as the window and its tests name it.
-using orbelin::OffsetText;
 
 // The disassembler: owns the one DecoderState; every procedure of the listing
 // is a member working on it.

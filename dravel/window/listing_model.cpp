@@ -1,5 +1,7 @@
 #include "listing_model.h"
 
+#include "hex_text.h"
+
 namespace dravel {
 
 int ListingModel::rowCount(const QModelIndex& parent) const {
@@ -36,7 +38,7 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 void ListingModel::AddRow(ListedRow row) {
-    mRows.push_back({QString::fromLatin1(dravel::OffsetText(row.Offset())), QString::fromLatin1(row.Bytes()),
+    mRows.push_back({QString::fromLatin1(orbelin::OffsetText(row.Offset())), QString::fromLatin1(row.Bytes()),
                      QString::fromLatin1(row.Mnemonic()), QString::fromLatin1(row.Operands())});
 }
 

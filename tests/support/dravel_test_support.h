@@ -71,7 +71,7 @@ inline void StartInstruction(ReadyDecoder& decoder, std::vector<std::uint8_t> by
 
 // A row as one line: offset, bytes, mnemonic and operands with separator between.
 inline std::string RowLine(ListedRow row, char separator) {
-    std::string line = OffsetText(row.Offset());
+    std::string line = orbelin::OffsetText(row.Offset());
     for (const std::string_view text : {row.Bytes(), row.Mnemonic(), row.Operands()}) {
         line += separator;
         line += text;

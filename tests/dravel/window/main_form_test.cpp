@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "hex_text.h"
 #include "listing_model.h"
 #include "message_recorder.h"
 #include "twips.h"
@@ -300,7 +301,7 @@ void MainFormTest::selectionLeavesKeysAlone() {
     QCOMPARE(Cell(0, 0), QString("0000:0000"));
     QCOMPARE(grid->selectionModel()->selectedRows().size(), visible);
     QTest::keyClick(grid, 'a');
-    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(visible).c_str());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
     QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(grid, 'q');
@@ -320,9 +321,9 @@ void MainFormTest::pagingKeys() {
 
     auto* grid = mForm->findChild<QTableView*>("GR");
     QTest::keyClick(grid, Qt::Key_A);
-    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(visible).c_str());
     QTest::keyClick(grid, Qt::Key_A, Qt::ShiftModifier);
-    QCOMPARE(Cell(0, 0), dravel::OffsetText(2 * visible).c_str());
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(2 * visible).c_str());
     QCOMPARE(Rows(), visible);
     QTest::keyClick(grid, Qt::Key_Q, Qt::ShiftModifier);
     QCOMPARE(Cell(0, 0), QString("0000:0000"));
@@ -342,10 +343,10 @@ void MainFormTest::lastPageRepeatsAndQGoesBack() {
     QCOMPARE(Rows(), visible);
     QTest::keyClick(grid, 'a');
     QCOMPARE(Rows(), 3);
-    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(visible).c_str());
     QTest::keyClick(grid, 'a');
     QCOMPARE(Rows(), 3);
-    QCOMPARE(Cell(0, 0), dravel::OffsetText(visible).c_str());
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(visible).c_str());
     QTest::keyClick(grid, 'q');
     QCOMPARE(Rows(), visible);
     QCOMPARE(Cell(0, 0), QString("0000:0000"));
@@ -426,7 +427,7 @@ void MainFormTest::changedFileListsNewContentsOnNextKey() {
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'q');
     QCOMPARE(Rows(), contents.size());
     for (int row = 0; row < Rows(); ++row) {
-        QCOMPARE(Cell(row, 0), dravel::OffsetText(row).c_str());
+        QCOMPARE(Cell(row, 0), orbelin::OffsetText(row).c_str());
         QCOMPARE(Cell(row, 2), QString("cdq"));
     }
 }

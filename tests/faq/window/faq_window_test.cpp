@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "captions_fit.h"
-#include "faq_modal.h"
 #include "file_bytes.h"
 #include "fonts.h"
 #include "link_cursor.h"
 #include "mainform.h"
 #include "message_recorder.h"
+#include "modal_answer.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
 #include "twips.h"
@@ -433,7 +433,7 @@ void FaqWindowTest::missingPageWithRealMessageBox() {
     ShowForm(empty.path());
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
-    AnswerNextModal([&](QDialog* dialog) {
+    orbelin::test::AnswerNextModal([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box != nullptr);
         icon = box->icon();

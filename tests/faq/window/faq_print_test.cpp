@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-#include "faq_modal.h"
 #include "mainform.h"
 #include "message_recorder.h"
+#include "modal_answer.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
 
@@ -135,7 +135,7 @@ void FaqPrintTest::dialogWithSelectionPrintsOnlyIt() {
     bool selectionOffered = false;
     bool selectionChosen = false;
     bool pageRangeOffered = true;
-    AnswerNextModal([&](QDialog* dialog) {
+    orbelin::test::AnswerNextModal([&](QDialog* dialog) {
         auto* printDialog = qobject_cast<QPrintDialog*>(dialog);
         QVERIFY(printDialog != nullptr);
         selectionOffered = printDialog->testOption(QAbstractPrintDialog::PrintSelection);
@@ -161,7 +161,7 @@ void FaqPrintTest::dialogWithoutSelectionPrintsPage() {
     const QString path = mDir->filePath(QStringLiteral("page9.pdf"));
     PointAtFile(mForm->Printer(), path);
     bool selectionOffered = true;
-    AnswerNextModal([&](QDialog* dialog) {
+    orbelin::test::AnswerNextModal([&](QDialog* dialog) {
         auto* printDialog = qobject_cast<QPrintDialog*>(dialog);
         QVERIFY(printDialog != nullptr);
         selectionOffered = printDialog->testOption(QAbstractPrintDialog::PrintSelection);
@@ -178,7 +178,7 @@ void FaqPrintTest::cancelPrintsNothing() {
     OpenPage(0);
     const QString path = mDir->filePath(QStringLiteral("cancelled.pdf"));
     PointAtFile(mForm->Printer(), path);
-    AnswerNextModal([](QDialog* dialog) { dialog->reject(); });
+    orbelin::test::AnswerNextModal([](QDialog* dialog) { dialog->reject(); });
     ClickPrint();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(mRecorder->Messages().size(), std::size_t{0});

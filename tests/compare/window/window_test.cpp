@@ -25,7 +25,6 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -40,6 +39,7 @@
 #include "language_entries.h"
 #include "line_text_source.h"
 #include "message_recorder.h"
+#include "modal_answer.h"
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
@@ -1101,20 +1101,18 @@ private slots:
 
         QString caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        orbelin::test::AnswerNextModal(
+            [&](QDialog* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (box == nullptr) {
+                    dialog->reject();
+                    return;
+                }
                 caption = box->windowTitle();
                 icon = box->icon();
-                answer.stop();
                 box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answer.start();
-        QTimer::singleShot(20000, &answer, [&] {
-            if (auto* widget = QApplication::activeModalWidget()) widget->close();
-        });
+            },
+            20000);
         form.CompareFiles();
         QCOMPARE(caption, EntryText(orbelin::kEntryRangeMessageCaption));
         QCOMPARE(icon, QMessageBox::Critical);

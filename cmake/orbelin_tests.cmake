@@ -42,3 +42,29 @@ function(orbelin_add_fuzz_target)
                    ${corpus} ${FUZZ_SEEDS})
   set_tests_properties(${FUZZ_NAME}_smoke PROPERTIES TIMEOUT 120)
 endfunction()
+
+# orbelin_add_gtest(target PREFIX prefix [TIMEOUT seconds] [DISCOVER_BEFORE_TEST])
+# Registers a gtest binary with ctest. The main build has a ctest test per case,
+# named PREFIX and the case's name, each stopped after TIMEOUT seconds (60 by
+# default), so a failure or a hang names its case. The sanitizer build runs the
+# whole binary as the one test named after the target, since a process per case
+# costs more there than the cases themselves: gtest still prints every case's
+# result, and ctest --output-on-failure shows the cases that failed.
+# DISCOVER_BEFORE_TEST lists the cases when ctest runs instead of after linking.
+function(orbelin_add_gtest target)
+  cmake_parse_arguments(GTEST "DISCOVER_BEFORE_TEST" "PREFIX;TIMEOUT" "" ${ARGN})
+  if(NOT GTEST_TIMEOUT)
+    set(GTEST_TIMEOUT 60)
+  endif()
+  if(ORBELIN_SANITIZE)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  else()
+    set(mode POST_BUILD)
+    if(GTEST_DISCOVER_BEFORE_TEST)
+      set(mode PRE_TEST)
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX ${GTEST_PREFIX} DISCOVERY_MODE ${mode} DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT ${GTEST_TIMEOUT})
+  endif()
+endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the conventions tools can hold: the layout of every C and C++ file
 # (.clang-format), the naming of the sources (.clang-tidy, through the compile
-# commands of a build), one namespace per program, and CMake folders added by
-# name. Usage: tools/lint.sh [BUILD_DIR]  (default build/, configured and built)
+# commands of a build), one namespace per program, CMake folders added by name,
+# and every gtest binary and fuzz target added through cmake/orbelin_tests.cmake.
+# Usage: tools/lint.sh [BUILD_DIR]  (default build/, configured and built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -57,6 +58,13 @@ for path, text in texts.items():
     if re.search(r"if\s*\(\s*(NOT\s+)?EXISTS", text):
         print(f"{path}: a folder or file that may be missing is skipped quietly (if(EXISTS ...))")
         failed = True
+    # Every gtest binary and fuzz target goes through the functions of cmake/orbelin_tests.cmake.
+    if "gtest_discover_tests(" in text:
+        print(f"{path}: registers a gtest binary itself; use orbelin_add_gtest")
+        failed = True
+    if "-fsanitize=fuzzer" in text:
+        print(f"{path}: builds a fuzz target itself; use orbelin_add_fuzz_target")
+        failed = True
 for path in lists:
     folder = os.path.dirname(path)
     if folder == ".":
@@ -72,45 +80,46 @@ sys.exit(1 if failed else 0)
 EOF
 
 # The naming check reads how each source is compiled. A source that passed is
-# checked again when it, any of the project's headers, its compile command or
-# .clang-tidy changes; the stamps live in the build folder.
+# checked again only when it, any of the project's headers, its compile command
+# or .clang-tidy changes: what passed is remembered by a hash of all of these in
+# a cache that outlives the build folder, as ccache's does.
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint: no $build/compile_commands.json: configure and build first" >&2
     exit 1
 fi
-python3 - "$build" "$jobs" <<'EOF' || { echo "lint: the naming check failed (see .clang-tidy)" >&2; status=1; }
+cache=${ORBELIN_LINT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orbelin-lint}
+python3 - "$build" "$jobs" "$cache" <<'EOF' || { echo "lint: the naming check failed (see .clang-tidy)" >&2; status=1; }
 import concurrent.futures, hashlib, json, os, re, subprocess, sys
 
-build, jobs = sys.argv[1], int(sys.argv[2])
+build, jobs, cache = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 folders = ("common", "dravel", "compare", "faq", "tools")
 sources = {}
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     path = os.path.relpath(os.path.join(entry["directory"], entry["file"]))
     if path.split(os.sep)[0] in folders:
         sources[path] = entry.get("command") or " ".join(entry["arguments"])
-shared = hashlib.sha256(open(".clang-tidy", "rb").read())
+version = subprocess.run(["clang-tidy", "--version"], capture_output=True, check=True).stdout
+shared = hashlib.sha256(version + open(".clang-tidy", "rb").read())
 for folder in folders:
     for directory, _, names in sorted(os.walk(folder)):
         for name in sorted(names):
             if name.endswith(".h"):
-                shared.update(name.encode() + open(os.path.join(directory, name), "rb").read())
-stamps = os.path.join(build, "lint-naming")
-os.makedirs(stamps, exist_ok=True)
+                header = os.path.join(directory, name)
+                shared.update(header.encode() + open(header, "rb").read())
+os.makedirs(cache, exist_ok=True)
 noise = re.compile(r"^\d+ warnings?( and \d+ errors?)? generated\.$|^Suppressed \d+ warnings|^Use -header-filter")
 
 
 def check(path):
     key = shared.copy()
-    key.update(sources[path].encode() + open(path, "rb").read())
-    stamp = os.path.join(stamps, path.replace(os.sep, "_"))
-    if os.path.exists(stamp) and open(stamp).read() == key.hexdigest():
+    key.update(os.path.abspath(path).encode() + sources[path].encode() + open(path, "rb").read())
+    stamp = os.path.join(cache, key.hexdigest())
+    if os.path.exists(stamp):
         return True, ""
     run = subprocess.run(["clang-tidy", "-p", build, "--quiet", path], capture_output=True, text=True)
     said = "\n".join(l for l in (run.stdout + run.stderr).splitlines() if l and not noise.match(l))
     if run.returncode == 0:
-        open(stamp, "w").write(key.hexdigest())
-    elif os.path.exists(stamp):
-        os.remove(stamp)
+        open(stamp, "w").close()
     return run.returncode == 0, said
 
 

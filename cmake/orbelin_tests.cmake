@@ -40,7 +40,8 @@ function(orbelin_add_fuzz_target)
   add_test(NAME ${FUZZ_NAME}_smoke
            COMMAND ${FUZZ_NAME} -max_total_time=10 -rss_limit_mb=2048 -timeout=10 ${dict} ${FUZZ_ARGS}
                    ${corpus} ${FUZZ_SEEDS})
-  set_tests_properties(${FUZZ_NAME}_smoke PROPERTIES TIMEOUT 120)
+  # Ten seconds whatever else runs: started first, they do not hold up the end of the run.
+  set_tests_properties(${FUZZ_NAME}_smoke PROPERTIES TIMEOUT 120 COST 1000)
 endfunction()
 
 # orbelin_add_gtest(target PREFIX prefix [TIMEOUT seconds] [DISCOVER_BEFORE_TEST])

@@ -82,12 +82,12 @@ EOF
 # The naming check reads how each source is compiled. A source that passed is
 # checked again only when it, any of the project's headers, its compile command
 # or .clang-tidy changes: what passed is remembered by a hash of all of these in
-# a cache that outlives the build folder, as ccache's does.
+# the build folder.
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint: no $build/compile_commands.json: configure and build first" >&2
     exit 1
 fi
-cache=${ORBELIN_LINT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orbelin-lint}
+cache=${ORBELIN_LINT_CACHE:-$build/lint-cache}
 python3 - "$build" "$jobs" "$cache" <<'EOF' || { echo "lint: the naming check failed (see .clang-tidy)" >&2; status=1; }
 import concurrent.futures, hashlib, json, os, re, subprocess, sys
 

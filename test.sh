@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, checks the conventions (tools/lint.sh) and runs every
-# test: first the plain C++ core under AddressSanitizer and
-# UndefinedBehaviorSanitizer with the fuzz smoke runs, then all tests of the
-# normal build (windows offscreen and under Xvfb).
+# test: all tests of the normal build (windows offscreen and under Xvfb), then
+# the plain C++ core under AddressSanitizer and UndefinedBehaviorSanitizer
+# with the fuzz smoke runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -16,10 +16,15 @@ cmake --build build-san -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
-echo "== lint =="
-tools/lint.sh build || status=1
-echo "== sanitizer build =="
-ctest --test-dir build-san --output-on-failure -j2 || status=1
+# The lint runs beside the main build's tests, which spend much of their time
+# waiting on real windows; it reports before the sanitizer build's tests.
+nice -n 10 tools/lint.sh build > build/lint.log 2>&1 &
+lint=$!
 echo "== main build =="
 ctest --test-dir build --output-on-failure -j2 || status=1
+echo "== lint =="
+wait "$lint" || status=1
+cat build/lint.log
+echo "== sanitizer build =="
+ctest --test-dir build-san --output-on-failure -j2 || status=1
 exit $status

@@ -30,7 +30,7 @@ import os, re, sys
 # The namespace each folder's code lives in; main() and what only main.cpp
 # holds stay global.
 owners = [
-    ("tests/support/qt/", "orbelin::test"), ("tests/common/", "orbelin::test"),
+    ("tests/support/qt/", "orbelin::test"), ("tests/support/common/", "orbelin::test"), ("tests/common/", "orbelin::test"),
     ("tests/compare/", "compare::test"), ("tests/faq/", "faq::test"), ("tests/", "dravel::test"),
     ("tools/dravel_list/", "dravel"), ("tools/compare_list/", "compare"), ("tools/", "orbelin"),
     ("common/", "orbelin"), ("dravel/", "dravel"), ("compare/", "compare"), ("faq/", "faq"),

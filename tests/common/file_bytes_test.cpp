@@ -1,11 +1,5 @@
 #include "file_bytes.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "language_table.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -23,34 +18,20 @@ namespace {
 
 class SpecialFilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/specialXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mTop = pattern;
-    }
-    void TearDown() override {
-        if (mSocket >= 0) ::close(mSocket);
-        fs::remove_all(mTop);
-    }
-
     fs::path Fifo(const std::string& name) {
         const fs::path path = mTop / name;
-        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        EXPECT_TRUE(MakeFifo(path)) << std::strerror(errno);
         return path;
     }
 
     fs::path Socket(const std::string& name) {
         const fs::path path = mTop / name;
-        mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+        EXPECT_TRUE(MakeSocketFile(path)) << std::strerror(errno);
         return path;
     }
 
-    fs::path mTop;
-    int mSocket = -1;
+    TempFolder mFolder{"special"};
+    const fs::path& mTop = mFolder.Path();
 };
 
 // Every kind of path that is not a regular file is refused at once (a FIFO

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "language_entries.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +18,7 @@ namespace {
 
 class LanguageTableTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/langtestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mTop = pattern;
-        mRoot = mTop / "host";
-        fs::create_directories(mRoot / "DRV");
-    }
-    void TearDown() override { fs::remove_all(mTop); }
+    void SetUp() override { fs::create_directories(mRoot / "DRV"); }
 
     void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -39,7 +33,9 @@ protected:
 
     bool Load() { return mTable.Load(orbelin::InstallRoot((mRoot / "DRV").string()), mFailure); }
 
-    fs::path mTop, mRoot;
+    TempFolder mFolder{"langtest"};
+    const fs::path mTop = mFolder.Path();
+    const fs::path mRoot = mTop / "host";
     orbelin::LanguageTable mTable;
     orbelin::FileFailure mFailure;
 };

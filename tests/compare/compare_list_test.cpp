@@ -1,19 +1,17 @@
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +28,6 @@ constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 // only at offset 120000000h, past what a range can reach.
 struct Fixtures {
     Fixtures() {
-        std::string pattern = (fs::temp_directory_path() / "compare-list-test.XXXXXX").string();
-        Dir = mkdtemp(pattern.data());
         Write("base", "ABC");
         Write("other", "AXBC");
         Write("low", std::string("\x00\x81\x80\xE9\x7F\x41", 6));
@@ -39,19 +35,12 @@ struct Fixtures {
         Write("alpha", "\xE1");
         Write("beta", "\xE2");
         fs::create_directory(Dir / "dir");
-        EXPECT_EQ(::mkfifo((Dir / "fifo").c_str(), 0644), 0);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, (Dir / "socket").c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
+        EXPECT_TRUE(orbelin::test::MakeFifo(Dir / "fifo"));
+        EXPECT_TRUE(orbelin::test::MakeSocketFile(Dir / "socket"));
         Sparse("huge", 5 * kGiB, false);
         Sparse("huge-changed", 5 * kGiB, true);
         Sparse("huger", 6 * kGiB, false);
     }
-    ~Fixtures() { fs::remove_all(Dir); }
-
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Dir / name, std::ios::binary) << bytes;
     }
@@ -80,7 +69,8 @@ struct Fixtures {
         return out;
     }
 
-    fs::path Dir;
+    orbelin::test::TempFolder Folder{"compare-list-test"};
+    const fs::path& Dir = Folder.Path();
 };
 
 struct ListCase {

@@ -1,13 +1,9 @@
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,6 +20,7 @@
 #include "offset_range.h"
 #include "result_line.h"
 #include "result_store.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -54,12 +51,6 @@ public:
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "compare-test.XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-
     std::string Write(const std::string& name, std::string_view bytes) const {
         const std::string path = (Path / name).string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -86,7 +77,11 @@ public:
         return entries;
     }
 
-    fs::path Path;
+private:
+    orbelin::test::TempFolder mFolder{"compare-test"};
+
+public:
+    const fs::path& Path = mFolder.Path();
 };
 
 enum class FileKind { Missing, Directory, Fifo, Socket, DevZero };
@@ -97,17 +92,8 @@ std::string SpecialFile(const TempDir& dir, FileKind kind) {
     switch (kind) {
         case FileKind::Missing: return path;
         case FileKind::Directory: fs::create_directory(path); return path;
-        case FileKind::Fifo: EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0); return path;
-        case FileKind::Socket: {
-            // A bound socket leaves its file behind after the descriptor closes.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-            EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(fd);
-            return path;
-        }
+        case FileKind::Fifo: EXPECT_TRUE(orbelin::test::MakeFifo(path)); return path;
+        case FileKind::Socket: EXPECT_TRUE(orbelin::test::MakeSocketFile(path)); return path;
         case FileKind::DevZero: return "/dev/zero";
     }
     return path;

@@ -1,6 +1,3 @@
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@
 #include "dravel_test_support.h"
 #include "listing_fixture.h"
 #include "row_harness.h"
+#include "special_files.h"
 
 namespace dravel::test {
 namespace {
@@ -207,7 +205,6 @@ constexpr UnreadableCase kUnreadableCases[] = {
 class DravelListUnreadable : public testing::TestWithParam<UnreadableCase> {
 protected:
     void TearDown() override {
-        if (mSocket >= 0) ::close(mSocket);
         if (!mMade.empty()) std::filesystem::remove(mMade);
     }
 
@@ -218,14 +215,9 @@ protected:
         mMade = TestPath(".special");
         std::filesystem::remove(mMade);
         if (kind == "{fifo}") {
-            EXPECT_EQ(::mkfifo(mMade.c_str(), 0600), 0) << std::strerror(errno);
+            EXPECT_TRUE(orbelin::test::MakeFifo(mMade)) << std::strerror(errno);
         } else if (kind == "{socket}") {
-            mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, mMade.c_str(), sizeof address.sun_path - 1);
-            EXPECT_EQ(::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
-                << std::strerror(errno);
+            EXPECT_TRUE(orbelin::test::MakeSocketFile(mMade)) << std::strerror(errno);
         } else {
             // Sparse: no disk space, and refused before anything is read.
             std::ofstream(mMade, std::ios::binary);
@@ -235,7 +227,6 @@ protected:
     }
 
     std::string mMade;
-    int mSocket = -1;
 };
 
 TEST_P(DravelListUnreadable, NamesTheFileAndTheReason) {

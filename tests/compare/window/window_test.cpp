@@ -1,7 +1,3 @@
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +38,7 @@
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
+#include "special_files.h"
 
 namespace compare::test {
 
@@ -103,17 +99,11 @@ public:
         const QByteArray native = QFile::encodeName(path);
         bool made = true;
         if (kind == "fifo") {
-            made = ::mkfifo(native.constData(), 0644) == 0;
+            made = orbelin::test::MakeFifo(native.toStdString());
         } else if (kind == "folder") {
             made = QDir().mkdir(path);
         } else if (kind == "socket") {
-            // A bound socket leaves its file behind after the descriptor closes.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, native.constData(), sizeof address.sun_path - 1);
-            made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-            ::close(fd);
+            made = orbelin::test::MakeSocketFile(native.toStdString());
         }
         if (!made) qFatal("cannot make %s", qPrintable(path));
         return path;
@@ -270,7 +260,7 @@ private slots:
         } else {
             QVERIFY(QFile::remove(host.Path(broken)));
             const QByteArray path = QFile::encodeName(host.Path(broken));
-            if (becomes == "fifo") QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+            if (becomes == "fifo") QVERIFY(orbelin::test::MakeFifo(path.toStdString()));
             if (becomes == "folder") QVERIFY(QDir().mkdir(host.Path(broken)));
             if (becomes == "/dev/zero") QVERIFY(QFile::link(becomes, host.Path(broken)));
         }

@@ -1,10 +1,5 @@
 #include "main_form.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
@@ -20,6 +15,7 @@
 #include "hex_text.h"
 #include "listing_model.h"
 #include "message_recorder.h"
+#include "special_files.h"
 #include "twips.h"
 
 namespace dravel::test {
@@ -104,7 +100,6 @@ private:
     QString mTarget;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
-    int mSocket = -1;
 };
 
 void MainFormTest::initTestCase() {
@@ -123,8 +118,6 @@ void MainFormTest::init() {
 
 void MainFormTest::cleanup() {
     mForm.reset();
-    if (mSocket >= 0) ::close(mSocket);
-    mSocket = -1;
     mRecorder.reset();
 }
 
@@ -541,13 +534,9 @@ void MainFormTest::specialFileFails() {
     const QByteArray native = QFile::encodeName(path);
     if (!device) QFile::remove(path);
     if (kind == "fifo") {
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        QVERIFY(orbelin::test::MakeFifo(native.toStdString()));
     } else if (kind == "socket") {
-        mSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, native.constData(), sizeof address.sun_path);
-        QCOMPARE(::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QVERIFY(orbelin::test::MakeSocketFile(native.toStdString()));
     } else if (kind == "folder") {
         QVERIFY(QDir().mkdir(path));
     }

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <QBitmap>
 #include <QDir>
 #include <QFile>
@@ -27,6 +25,7 @@
 #include "modal_answer.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
+#include "special_files.h"
 #include "twips.h"
 
 namespace faq::test {
@@ -357,7 +356,7 @@ void FaqWindowTest::specialPageEndsProgram() {
     QVERIFY(folder.isValid());
     const QByteArray page = QFile::encodeName(folder.filePath(QStringLiteral("faq00.rtf")));
     if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(page.constData(), 0600), 0);
+        QVERIFY(orbelin::test::MakeFifo(page.toStdString()));
     } else {
         QVERIFY(QDir().mkdir(QString::fromLocal8Bit(page)));
     }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "language_entries.h"
-#include "special_files.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "special_files.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include "offset_range.h"
 #include "result_line.h"
 #include "result_store.h"
-#include "special_files.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "dravel_test_support.h"
 #include "listing_fixture.h"
 #include "row_harness.h"
-#include "special_files.h"
+#include "test_files.h"
 
 namespace dravel::test {
 namespace {

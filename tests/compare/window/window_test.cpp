@@ -38,7 +38,7 @@
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
-#include "special_files.h"
+#include "test_files.h"
 
 namespace compare::test {
 

@@ -15,7 +15,7 @@
 #include "hex_text.h"
 #include "listing_model.h"
 #include "message_recorder.h"
-#include "special_files.h"
+#include "test_files.h"
 #include "twips.h"
 
 namespace dravel::test {

@@ -25,7 +25,7 @@
 #include "modal_answer.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
-#include "special_files.h"
+#include "test_files.h"
 #include "twips.h"
 
 namespace faq::test {

@@ -1,10 +1,6 @@
 // compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER
 // Prints the lines the results list would hold, one per line, in UTF-8.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +10,7 @@
 #include "command_line.h"
 #include "compare_run.h"
 #include "file_stream.h"
+#include "output_buffer.h"
 #include "result_line.h"
 
 namespace compare {
@@ -40,55 +37,20 @@ constexpr std::string_view kHelp =
     "  4  the lines were listed, but both files go on past offset FFFF:FFFE and a range cannot end\n"
     "     beyond FFFFFFFF: the bytes from offset FFFF:FFFF on were not compared (said on stderr)\n";
 
-class StdoutWriter final : public ResultSink {
+// Result lines as the window shows them, straight into the output buffer;
+// the comparison stops at the first write that fails.
+class LineWriter final : public ResultSink {
 public:
-    explicit StdoutWriter(const LineFormatter& formatter) : mFormatter(formatter), mBuffer(kSize) {}
+    LineWriter(const LineFormatter& formatter, orbelin::OutputBuffer& out) : mFormatter(formatter), mOut(out) {}
 
     bool AddLine(std::uint32_t offset, std::uint8_t byte) override {
-        if (mUsed + LineFormatter::kMaxLineSize > kSize && !Flush()) return false;
-        mUsed += mFormatter.Write(mBuffer.data() + mUsed, offset, byte);
-        return true;
+        mOut.Commit(mFormatter.Write(mOut.Reserve(LineFormatter::kMaxLineSize), offset, byte));
+        return !mOut.Failed();
     }
-
-    bool AddText(std::string_view text) {
-        if (mUsed + text.size() + 1 > kSize && !Flush()) return false;
-        if (text.size() + 1 > kSize) return WriteAll(text.data(), text.size()) && WriteAll("\n", 1);
-        std::memcpy(mBuffer.data() + mUsed, text.data(), text.size());
-        mUsed += text.size();
-        mBuffer[mUsed++] = '\n';
-        return true;
-    }
-
-    bool Flush() {
-        const bool ok = WriteAll(mBuffer.data(), mUsed);
-        mUsed = 0;
-        return ok;
-    }
-
-    bool Failed() const { return mError != 0; }
-    // The system's reason for the write that failed.
-    int Error() const { return mError; }
 
 private:
-    static constexpr std::size_t kSize = std::size_t{1} << 20;
-
-    bool WriteAll(const char* data, std::size_t size) {
-        while (size > 0 && mError == 0) {
-            const ssize_t n = ::write(STDOUT_FILENO, data, size);
-            if (n < 0) {
-                if (errno != EINTR) mError = errno;
-                continue;
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return mError == 0;
-    }
-
     const LineFormatter& mFormatter;
-    std::vector<char> mBuffer;
-    std::size_t mUsed = 0;
-    int mError = 0;
+    orbelin::OutputBuffer& mOut;
 };
 
 struct Arguments {
@@ -117,20 +79,23 @@ bool BuildRequest(const Arguments& args, CompareRequest& request, orbelin::FileF
 int ListLines(const CompareRequest& request) {
     // The window's code page, so the lines are the ones the window holds.
     const LineFormatter formatter(orbelin::CodePage::System());
-    StdoutWriter writer(formatter);
+    orbelin::OutputBuffer out;
+    LineWriter writer(formatter, out);
     CompareRun run;
     switch (CompareFiles(request, writer, run)) {
         case RunStatus::RangeError:
             std::fprintf(stderr, "compare-list: the offset range %s to %s is not valid for these files\n",
                          request.FromText.c_str(), request.ToText.c_str());
             return kRangeError;
-        case RunStatus::FileError: writer.Flush(); return orbelin::FileError(kTool, run.Failure());
+        case RunStatus::FileError: out.Flush(); return orbelin::FileError(kTool, run.Failure());
         case RunStatus::Running:
         case RunStatus::Finished: break;
     }
-    if (run.Truncated() || writer.Failed()) return orbelin::WriteError(kTool, writer.Error());
-    for (const std::string& line : ClosingLines(run)) writer.AddText(line);
-    if (!writer.Flush()) return orbelin::WriteError(kTool, writer.Error());
+    for (const std::string& line : ClosingLines(run)) {
+        out.Append(line);
+        out.Append("\n");
+    }
+    if (!out.Flush()) return orbelin::WriteError(kTool, out.Error());
     // The lines alone would look like a complete answer.
     if (run.LeftOutPastLimit()) {
         std::fprintf(stderr, "compare-list: %s\n", PastLimitNotice(run).c_str());

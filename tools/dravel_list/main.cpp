@@ -2,12 +2,9 @@
 // files and benchmarks. The same decoder and driver as the window; the file
 // is read in large windows and rows are streamed through one large buffer,
 // so memory stays the same whatever the file's size.
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +13,12 @@
 #include "command_line.h"
 #include "decoder.h"
 #include "hex_text.h"
+#include "output_buffer.h"
 
 namespace dravel {
 namespace {
 
 constexpr std::string_view kTool = "dravel-list";
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 
 constexpr std::string_view kUsage =
@@ -39,15 +36,16 @@ constexpr std::string_view kHelp =
     "  1  the output could not be written\n"
     "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger)\n";
 
-class BufferedRowWriter final : public RowSink {
+// Rows as "offset<tab>bytes<tab>mnemonic<tab>operands", straight into the output buffer.
+class RowWriter final : public RowSink {
 public:
-    explicit BufferedRowWriter(std::FILE* out) : mOut(out), mBuffer(new char[kBufferSize]) {}
+    explicit RowWriter(orbelin::OutputBuffer& out) : mOut(out) {}
 
     void AddRow(ListedRow row) override {
         const std::string_view bytes = row.Bytes(), mnemonic = row.Mnemonic(), operands = row.Operands();
         const std::size_t length =
             orbelin::kOffsetTextSize + 1 + bytes.size() + 1 + mnemonic.size() + 1 + operands.size() + 1;
-        char* at = Reserve(length);
+        char* at = mOut.Reserve(length);
         orbelin::WriteOffsetText(at, row.Offset());
         at += orbelin::kOffsetTextSize;
         *at++ = '\t';
@@ -57,26 +55,17 @@ public:
         *at++ = '\t';
         at = Put(at, operands);
         *at = '\n';
-        mUsed += length;
+        mOut.Commit(length);
     }
 
     void AddPageEnd(std::uint32_t nextPageStart) {
-        char* at = Reserve(11);
+        char* at = mOut.Reserve(11);
         at[0] = '=';
         at[1] = '\t';
         orbelin::WriteHex32(at + 2, nextPageStart);
         at[10] = '\n';
-        mUsed += 11;
+        mOut.Commit(11);
     }
-
-    bool Flush() {
-        Write();
-        if (std::fflush(mOut) != 0) Failed();
-        return mError == 0;
-    }
-
-    // The system's reason for the first write that failed.
-    int Error() const { return mError; }
 
 private:
     static char* Put(char* at, std::string_view text) {
@@ -84,31 +73,7 @@ private:
         return at + text.size();
     }
 
-    void Write() {
-        if (mUsed > 0 && std::fwrite(mBuffer.get(), 1, mUsed, mOut) != mUsed) Failed();
-        mUsed = 0;
-    }
-
-    void Failed() {
-        if (mError == 0) mError = errno != 0 ? errno : EIO;
-    }
-
-    // Room for length bytes; a row longer than the whole buffer gets a buffer of its own.
-    char* Reserve(std::size_t length) {
-        if (mUsed + length <= mCapacity) return mBuffer.get() + mUsed;
-        Write();
-        if (length > mCapacity) {
-            mBuffer.reset(new char[length]);
-            mCapacity = length;
-        }
-        return mBuffer.get();
-    }
-
-    std::FILE* mOut;
-    std::unique_ptr<char[]> mBuffer;
-    std::size_t mCapacity = kBufferSize;
-    std::size_t mUsed = 0;
-    int mError = 0;
+    orbelin::OutputBuffer& mOut;
 };
 
 template <typename Number>
@@ -121,11 +86,8 @@ bool ParseNumber(std::string_view text, int base, Number& value) {
 
 struct Options {
     std::uint32_t Start = 0;
-    bool HasStart = false;
-    std::int16_t PageRows = 0;
-    bool HasPageRows = false;
+    std::optional<std::int16_t> PageRows;
     std::uint64_t Pages = 1;
-    bool HasPages = false;
     std::string Path;
 };
 
@@ -136,18 +98,15 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     options.Path = files[0];
     if (const std::optional<std::string> start = line.Value("--start")) {
         if (!ParseNumber(*start, 16, options.Start)) return "bad --start value '" + *start + "'";
-        options.HasStart = true;
     }
     if (const std::optional<std::string> rows = line.Value("--page-rows")) {
-        if (!ParseNumber(*rows, 10, options.PageRows)) return "bad --page-rows value '" + *rows + "'";
-        options.HasPageRows = true;
+        if (!ParseNumber(*rows, 10, options.PageRows.emplace())) return "bad --page-rows value '" + *rows + "'";
     }
     if (const std::optional<std::string> pages = line.Value("--pages")) {
         if (!ParseNumber(*pages, 10, options.Pages) || options.Pages < 1) return "bad --pages value '" + *pages + "'";
-        options.HasPages = true;
     }
-    if (options.HasStart && options.HasPageRows) return "--start does not go with --page-rows";
-    if (options.HasPages && !options.HasPageRows) return "--pages needs --page-rows";
+    if (line.Has("--start") && line.Has("--page-rows")) return "--start does not go with --page-rows";
+    if (line.Has("--pages") && !line.Has("--page-rows")) return "--pages needs --page-rows";
     return {};
 }
 
@@ -164,14 +123,14 @@ int Run(int argc, char** argv) {
     orbelin::FileFailure failure;
     if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) return orbelin::FileError(kTool, failure);
     decoder.FillRegisterTables();
-    BufferedRowWriter writer(stdout);
+    orbelin::OutputBuffer out;
+    RowWriter writer(out);
 
-    if (options.HasPageRows) {
+    if (options.PageRows) {
         // As the window: the first page at start-up, then key a for each further page.
         DecoderState& state = decoder.State();
-        state.VisibleRows = options.PageRows;
-        state.PageStart = 0;
-        decoder.ListPage(state.PageStart, writer);
+        state.VisibleRows = *options.PageRows;
+        decoder.FirstPage(writer);
         writer.AddPageEnd(state.NextPageStart);
         for (std::uint64_t page = 1; page < options.Pages; ++page) {
             decoder.NextPage(writer);
@@ -181,7 +140,7 @@ int Run(int argc, char** argv) {
         decoder.ListAll(options.Start, writer);
     }
 
-    if (!writer.Flush()) return orbelin::WriteError(kTool, writer.Error());
+    if (!out.Flush()) return orbelin::WriteError(kTool, out.Error());
     return orbelin::kExitDone;
 }
 

@@ -41,8 +41,7 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 bool ReadOnlyFile::Open(const std::string& path, FileFailure& failure) {
     Close();
     const auto fail = [&](std::string reason) {
-        failure.Path = path;
-        failure.Reason = std::move(reason);
+        failure = {path, std::move(reason)};
         return false;
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -86,8 +85,7 @@ bool ReadOnlyFile::ReadAt(std::uint64_t offset, void* out, std::size_t size, std
         const ssize_t n = ::pread(mFd, bytes + got, size - got, static_cast<off_t>(offset + got));
         if (n < 0) {
             if (errno == EINTR) continue;
-            failure.Path = mPath;
-            failure.Reason = std::strerror(errno);
+            failure = {mPath, std::strerror(errno)};
             return false;
         }
         if (n == 0) break;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbelin {
 
@@ -37,6 +38,24 @@ constexpr LeadingHex ParseLeadingHex(std::string_view text) {
         number.Value = (number.Value << 4) | static_cast<std::uint32_t>(digit);
     }
     return number;
+}
+
+// "8B 45 08" -> {0x8B, 0x45, 0x08}; anything but hex digits is skipped, so
+// "8B4508" reads the same, and a last lone digit is dropped.
+inline std::vector<std::uint8_t> HexBytes(std::string_view hex) {
+    std::vector<std::uint8_t> bytes;
+    int high = -1;
+    for (const char c : hex) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
 }
 
 // The write forms fill out[0..1], out[0..7] and out[0..8]; the append forms grow the string.

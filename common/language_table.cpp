@@ -25,8 +25,7 @@ bool ReadFirstField(const std::string& path, std::string& field, FileFailure& fa
     if (!ReadFileText(path, bytes, failure)) return false;
     FieldReader reader(std::move(bytes));
     if (!reader.Next(field)) {
-        failure.Path = path;
-        failure.Reason = "the file holds no field";
+        failure = {path, "the file holds no field"};
         return false;
     }
     return true;
@@ -41,8 +40,7 @@ bool LanguageTable::Load(std::string_view installRoot, FileFailure& failure) {
 
     const std::string path = root + "/" + LanguageName + ".lng";
     if (!IsPlainFileName(LanguageName)) {
-        failure.Path = path;
-        failure.Reason = "the language name is not a plain file name";
+        failure = {path, "the language name is not a plain file name"};
         return false;
     }
     std::string bytes;
@@ -51,9 +49,8 @@ bool LanguageTable::Load(std::string_view installRoot, FileFailure& failure) {
     std::string number;
     for (int k = 1; k <= kEntries; ++k) {
         if (!reader.Next(number) || !reader.Next(LanguageLines[k])) {
-            failure.Path = path;
-            failure.Reason =
-                "the language file ends before record " + std::to_string(k) + " of " + std::to_string(kEntries);
+            failure = {path,
+                       "the language file ends before record " + std::to_string(k) + " of " + std::to_string(kEntries)};
             return false;
         }
     }

@@ -20,9 +20,9 @@ struct LanguageTable {
     std::array<std::string, kEntries + 1> LanguageLines;
     std::string LanguageName;
 
-    // Reads language.ini and the language file under installRoot. A failed
-    // load returns false with the failing path and reason; entries read
-    // before the failure keep their texts.
+    // Reads language.ini and the language file under installRoot. A load
+    // starts empty; a failed one returns false with the failing path and
+    // reason, and keeps the entries it read before the failure.
     bool Load(std::string_view installRoot, FileFailure& failure);
 
     // Text of entry k; empty when k is out of range or never filled.

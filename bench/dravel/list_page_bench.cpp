@@ -29,11 +29,8 @@ std::vector<std::uint8_t> MakeCode(std::size_t size) {
     std::vector<std::uint8_t> code;
     code.reserve(size + 16);
     while (code.size() < size) {
-        const std::string_view hex = kMix[pick(random)];
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-            const int value = orbelin::HexDigitValue(hex[i]) * 16 + orbelin::HexDigitValue(hex[i + 1]);
-            code.push_back(static_cast<std::uint8_t>(value));
-        }
+        const std::vector<std::uint8_t> instruction = orbelin::HexBytes(kMix[pick(random)]);
+        code.insert(code.end(), instruction.begin(), instruction.end());
     }
     return code;
 }

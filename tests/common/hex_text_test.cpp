@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,14 @@ constexpr DigitCase kDigitCases[] = {
 
 TEST(HexDigitValue, DigitsOfEitherCaseAndNothingElse) {
     for (const DigitCase& c : kDigitCases) EXPECT_EQ(HexDigitValue(c.Digit), c.Value) << "'" << c.Digit << "'";
+}
+
+TEST(HexBytes, PairsDigitsAndSkipsTheRest) {
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_EQ(HexBytes("8B 45 08"), (Bytes{0x8B, 0x45, 0x08}));
+    EXPECT_EQ(HexBytes("8b4508"), (Bytes{0x8B, 0x45, 0x08}));
+    EXPECT_EQ(HexBytes("0F-B6 C"), (Bytes{0x0F, 0xB6}));
+    EXPECT_EQ(HexBytes(""), Bytes{});
 }
 
 struct LeadingCase {

@@ -11,23 +11,8 @@
 
 namespace dravel::test {
 
-// "8B 45 08" -> {0x8B, 0x45, 0x08}; anything but hex digits is skipped, so
-// "8B4508" reads the same.
-inline std::vector<std::uint8_t> Bytes(std::string_view hex) {
-    std::vector<std::uint8_t> bytes;
-    int high = -1;
-    for (const char c : hex) {
-        const int digit = orbelin::HexDigitValue(c);
-        if (digit < 0) continue;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    return bytes;
-}
+// Test tables write their bytes as hex text.
+inline std::vector<std::uint8_t> Bytes(std::string_view hex) { return orbelin::HexBytes(hex); }
 
 // "8B 45 08" -> "8B_45_08", a name a test can carry.
 inline std::string HexName(std::string_view hex) {

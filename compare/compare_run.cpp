@@ -6,7 +6,6 @@
 #include "byte_scan.h"
 #include "hex_text.h"
 #include "offset_range.h"
-#include "result_line.h"
 
 namespace compare {
 
@@ -21,16 +20,10 @@ CompareRequest DefaultRequest(std::string basePath, std::string otherPath, std::
     return request;
 }
 
-RunStatus CompareRun::Fail() {
+RunStatus CompareRun::End(RunStatus status) {
     mBase.Close();
     mOther.Close();
-    return mStatus = RunStatus::FileError;
-}
-
-RunStatus CompareRun::Finish() {
-    mBase.Close();
-    mOther.Close();
-    return mStatus = RunStatus::Finished;
+    return mStatus = status;
 }
 
 RunStatus CompareRun::Start(const CompareRequest& request) {
@@ -45,8 +38,8 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     mRounds = mRemaining = 0;
     mBaseLength = mOtherLength = 0;
 
-    if (!mBase.Open(mBasePath, mFailure, mBufferSize)) return Fail();
-    if (!mOther.Open(mOtherPath, mFailure, mBufferSize)) return Fail();
+    if (!mBase.Open(mBasePath, mFailure, mBufferSize)) return End(RunStatus::FileError);
+    if (!mOther.Open(mOtherPath, mFailure, mBufferSize)) return End(RunStatus::FileError);
     mBaseLength = mBase.Length();
     mOtherLength = mOther.Length();
 
@@ -54,11 +47,9 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     std::uint32_t end = 0;
     const bool fits = ReadHexOffset(request.FromText, start) && ReadHexOffset(request.ToText, end);
     if (!fits || start > end || (start > mBaseLength && start > mOtherLength)) {
-        mBase.Close();
-        mOther.Close();
         mRangeStart = start;
         mRangeEnd = end;
-        return mStatus = RunStatus::RangeError;
+        return End(RunStatus::RangeError);
     }
     // The shorter length is then below the typed end, so it fits in 32 bits.
     if (end > mBaseLength || end > mOtherLength) end = static_cast<std::uint32_t>(std::min(mBaseLength, mOtherLength));
@@ -70,7 +61,7 @@ RunStatus CompareRun::Start(const CompareRequest& request) {
     mBasePos = mOtherPos = start;
     mRounds = mRemaining = end > start ? end - start : 0;
     mStatus = RunStatus::Running;
-    if (mRemaining == 0) return Finish();
+    if (mRemaining == 0) return End(RunStatus::Finished);
     return mStatus;
 }
 
@@ -83,9 +74,9 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
         std::size_t baseAvailable = 0;
         std::size_t otherAvailable = 0;
         const std::uint8_t* base = mBase.At(mBasePos, baseAvailable, mFailure);
-        if (base == nullptr) return Fail();
+        if (base == nullptr) return End(RunStatus::FileError);
         const std::uint8_t* other = mOther.At(mOtherPos, otherAvailable, mFailure);
-        if (other == nullptr) return Fail();
+        if (other == nullptr) return End(RunStatus::FileError);
 
         const auto span =
             static_cast<std::size_t>(std::min<std::uint64_t>({baseAvailable, otherAvailable, mRemaining, budget}));
@@ -106,7 +97,7 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
             if (!sink.AddLine(offset, mSmart ? other[i] : base[i])) {
                 mTruncated = true;
                 mStoppedAt = offset;
-                return Finish();
+                return End(RunStatus::Finished);
             }
             ++i;
         } while (i < span && ((mSmart ? baseByte : base[i]) == other[i]) == mReverse);
@@ -116,12 +107,12 @@ RunStatus CompareRun::Step(ResultSink& sink, std::uint64_t budget) {
         mRemaining -= reported;
         budget -= reported;
     }
-    return mRemaining == 0 ? Finish() : mStatus;
+    return mRemaining == 0 ? End(RunStatus::Finished) : mStatus;
 }
 
 std::vector<std::string> ClosingLines(const CompareRun& run) {
     if (!run.LengthsDiffer()) return {};
-    return {std::string(), std::string(kEofMetLine), run.ShorterPath()};
+    return {std::string(), "EOF met in ", run.ShorterPath()};
 }
 
 RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run) {
@@ -144,6 +135,13 @@ std::string TruncatedNotice(const CompareRun& run, std::size_t lines) {
     return "The list holds its first " + std::to_string(lines) +
            " lines, as many as it can take: the comparison stopped at offset " + OffsetText(run.StoppedAt()) +
            ", and nothing from there on was compared.";
+}
+
+std::string LeftOutNotice(const CompareRun& run, std::size_t lines) {
+    // A run cut short at the list's limit never reached the range's end.
+    if (run.Truncated()) return TruncatedNotice(run, lines);
+    if (run.LeftOutPastLimit()) return PastLimitNotice(run);
+    return {};
 }
 
 }  // namespace compare

@@ -73,8 +73,8 @@ public:
     const std::string& ShorterPath() const { return mBaseLength < mOtherLength ? mBasePath : mOtherPath; }
 
 private:
-    RunStatus Fail();
-    RunStatus Finish();
+    // Closes both files and settles the status.
+    RunStatus End(RunStatus status);
 
     std::size_t mBufferSize;
     FileStream mBase;
@@ -113,5 +113,9 @@ std::string PastLimitNotice(const CompareRun& run);
 // What to tell the user when Truncated(): the list holds only its first
 // lines, and the run went no further.
 std::string TruncatedNotice(const CompareRun& run, std::size_t lines);
+
+// Whichever of the two applies, for a list that holds lines lines; empty when
+// the run compared its whole range.
+std::string LeftOutNotice(const CompareRun& run, std::size_t lines);
 
 }  // namespace compare

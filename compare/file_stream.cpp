@@ -18,7 +18,6 @@ FileStream::~FileStream() { Close(); }
 bool FileStream::Open(const std::string& path, orbelin::FileFailure& failure, std::size_t bufferSize) {
     Close();
     if (!mFile.Open(path, failure)) return false;
-    mLength = mFile.Length();
     ::posix_fadvise(mFile.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     mBufferSize = std::max<std::size_t>(bufferSize, 1);
     mBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(mBufferSize);
@@ -31,16 +30,16 @@ void FileStream::Close() {
     mFile.Close();
     mBuffer.reset();
     mBufferUsed = 0;
-    mLength = 0;
 }
 
 const std::uint8_t* FileStream::At(std::uint64_t pos, std::size_t& available, orbelin::FileFailure& failure) {
-    if (!mFile.IsOpen() || pos >= mLength) {
+    // A closed file has length 0.
+    if (pos >= mFile.Length()) {
         failure = {mFile.Path(), "Read past the end of the file"};
         return nullptr;
     }
     if (pos < mBufferStart || pos - mBufferStart >= mBufferUsed) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(mBufferSize, mLength - pos));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(mBufferSize, mFile.Length() - pos));
         std::size_t got = 0;
         if (!mFile.ReadAt(pos, mBuffer.get(), want, got, failure)) return nullptr;
         if (got < want) {

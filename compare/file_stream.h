@@ -28,7 +28,7 @@ public:
     bool Open(const std::string& path, orbelin::FileFailure& failure, std::size_t bufferSize = kDefaultBufferSize);
     void Close();
 
-    std::uint64_t Length() const { return mLength; }
+    std::uint64_t Length() const { return mFile.Length(); }
 
     // Bytes from pos onward that sit in the buffer (at least one while pos <
     // Length()); positions must not go backward past the buffer's start.
@@ -37,7 +37,6 @@ public:
 
 private:
     orbelin::ReadOnlyFile mFile;
-    std::uint64_t mLength = 0;
     std::unique_ptr<std::uint8_t[]> mBuffer;
     std::size_t mBufferSize = 0;
     std::uint64_t mBufferStart = 0;

@@ -10,9 +10,6 @@
 
 namespace compare {
 
-// The second of the three lines that close a run over files of different lengths.
-inline constexpr std::string_view kEofMetLine = "EOF met in ";
-
 // Text of the character column: the byte in the code page, or "." where the
 // byte is a control code or undefined, so no byte can break or hide a line.
 class CharColumn {

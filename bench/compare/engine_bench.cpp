@@ -1,12 +1,14 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -56,7 +58,9 @@ class FilePair {
 public:
     FilePair(std::size_t step, bool unrelated) {
         std::string pattern = (fs::temp_directory_path() / "compare-bench.XXXXXX").string();
-        mDir = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw fs::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+        mDir = pattern;
         const auto base = RandomBytes(kFileSize, 2);
         auto other = unrelated ? RandomBytes(kFileSize, 3) : base;
         if (step != 0) {

@@ -270,8 +270,7 @@ void FrmMain::SelectBaseFile() {
     mCombo1->setEnabled(false);
     mCombo2->setCurrentIndex(0);
 
-    mBaseFileLength = length;
-    const CompareRequest defaults = DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), mBaseFileLength);
+    const CompareRequest defaults = DefaultRequest(ToStd(basePath), ToStd(mCombo2->currentText()), length);
     mText1->setText(QString::fromStdString(defaults.FromText));
     mText2->setText(QString::fromStdString(defaults.ToText));
     SetRangeBoxes(true);
@@ -299,27 +298,15 @@ void FrmMain::CompareFiles() {
     mRun = std::make_unique<CompareRun>();
     switch (mRun->Start(request)) {
         case RunStatus::RangeError:
-            mRun.reset();
-            orbelin::ShowMessage(this, QMessageBox::Critical, Entry(orbelin::kEntryRangeMessageCaption),
-                                 Entry(orbelin::kEntryRangeMessageText));
-            emit RunEnded();
+            EndWithMessage(Entry(orbelin::kEntryRangeMessageCaption), Entry(orbelin::kEntryRangeMessageText));
             return;
-        case RunStatus::FileError: {
-            const QString text = FailureText(mRun->Failure());
-            mRun.reset();
-            orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
-            emit RunEnded();
-            return;
-        }
+        case RunStatus::FileError: EndWithMessage(windowTitle(), FailureText(mRun->Failure())); return;
         case RunStatus::Finished:
-            mStore = std::make_unique<ResultStore>(mMaxListLines);
-            ShowResults();
-            return;
         case RunStatus::Running: break;
     }
     mStore = std::make_unique<ResultStore>(mMaxListLines);
     mRunClock.start();
-    // A short run ends within this first slice and shows its results at once.
+    // A short or empty run ends within this first slice and shows its results at once.
     mSliceTimer->start();
     RunSlice();
 }
@@ -365,13 +352,17 @@ void FrmMain::RunSlice() {
 
     mSliceTimer->stop();
     if (status == RunStatus::FileError) {
-        const QString text = FailureText(mRun->Failure());
-        EndRun();
-        orbelin::ShowMessage(this, QMessageBox::Critical, windowTitle(), text);
-        emit RunEnded();
+        EndWithMessage(windowTitle(), FailureText(mRun->Failure()));
         return;
     }
     ShowResults();
+}
+
+// The text is taken before the run it may describe is dropped.
+void FrmMain::EndWithMessage(const QString& caption, const QString& text) {
+    EndRun();
+    orbelin::ShowMessage(this, QMessageBox::Critical, caption, text);
+    emit RunEnded();
 }
 
 void FrmMain::EndRun() {
@@ -393,14 +384,8 @@ void FrmMain::CancelRun() {
 
 void FrmMain::ShowResults() {
     std::vector<std::string> endLines = ClosingLines(*mRun);
-    // The language file has no entry for these, hence fixed English texts. A
-    // run cut short at the list's limit never reached the range's end.
-    QString leftOut;
-    if (mRun->Truncated()) {
-        leftOut = QString::fromStdString(TruncatedNotice(*mRun, mStore->Size()));
-    } else if (mRun->LeftOutPastLimit()) {
-        leftOut = QString::fromStdString(PastLimitNotice(*mRun));
-    }
+    // The language file has no entry for this, hence fixed English texts.
+    const QString leftOut = QString::fromStdString(LeftOutNotice(*mRun, mStore->Size()));
     std::unique_ptr<ResultStore> store = std::move(mStore);
     store->Pack();
     EndRun();

@@ -70,6 +70,7 @@ private:
     void RunSlice();
     void CancelRun();
     void EndRun();
+    void EndWithMessage(const QString& caption, const QString& text);
     void ShowResults();
     void BackFromResults();
     void SetChoosingBase();
@@ -81,7 +82,6 @@ private:
     QString mProgramDir;
     orbelin::LanguageTable mLanguage;
     bool mStartingUp = false;
-    std::uint64_t mBaseFileLength = 0;
 
     QLabel* mLabel1 = nullptr;
     PathComboBox* mCombo1 = nullptr;

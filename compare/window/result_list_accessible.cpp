@@ -16,18 +16,11 @@ namespace {
 // stop here, while the counts and each row's state stay exact.
 constexpr int kListedSelection = 1024;
 
-QString LineOf(const ResultListView* view, int row) {
-    const QAbstractItemModel* model = view->Model();
-    return model != nullptr ? model->data(model->index(row, 0), Qt::DisplayRole).toString() : QString();
-}
-
-int LinesOf(const ResultListView* view) { return view->Model() != nullptr ? view->Model()->rowCount() : 0; }
-
 class ResultLineCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     ResultLineCell(ResultListView* view, int row) : mView(view), mRow(row) {}
 
-    bool isValid() const override { return mView != nullptr && mRow < LinesOf(mView); }
+    bool isValid() const override { return mView != nullptr && mRow < mView->RowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return mView ? mView->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mView.data()); }
@@ -38,7 +31,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && mView ? LineOf(mView, mRow) : QString();
+        return t == QAccessible::Name && mView ? mView->RowText(mRow) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -91,7 +84,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return LinesOf(View()); }
+    int childCount() const override { return View()->RowCount(); }
     QAccessibleInterface* child(int index) const override { return cellAt(index, 0); }
     // Found by arithmetic: the generic search would build a cell for every line.
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -108,7 +101,7 @@ public:
     }
 
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (column != 0 || row < 0 || row >= LinesOf(View())) return nullptr;
+        if (column != 0 || row < 0 || row >= View()->RowCount()) return nullptr;
         // One interface per row asked for, kept so that its id stays the same.
         const auto known = mCells.constFind(row);
         if (known != mCells.constEnd()) return QAccessible::accessibleInterface(*known);
@@ -120,7 +113,7 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     int columnCount() const override { return 1; }
-    int rowCount() const override { return LinesOf(View()); }
+    int rowCount() const override { return View()->RowCount(); }
     int selectedCellCount() const override {
         return View()->SelectionFirst() < 0 ? 0
                                             : static_cast<int>(View()->SelectionLast() - View()->SelectionFirst() + 1);

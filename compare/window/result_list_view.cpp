@@ -61,6 +61,7 @@ int ResultListView::RowsInSight() const { return std::max(1, viewport()->height(
 int ResultListView::TopRow() const { return verticalScrollBar()->value(); }
 
 QString ResultListView::RowText(int row) const {
+    if (mModel == nullptr) return {};
     return mModel->data(mModel->index(row, 0), Qt::DisplayRole).toString();
 }
 

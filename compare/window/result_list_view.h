@@ -22,6 +22,9 @@ public:
 
     void SetModel(QAbstractItemModel* model);
     QAbstractItemModel* Model() const { return mModel; }
+    // 0 and an empty text without a model.
+    int RowCount() const;
+    QString RowText(int row) const;
 
     int CurrentRow() const { return mCurrentRow; }
     // Any row number, clamped to the rows there are; the selection becomes
@@ -55,9 +58,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    int RowCount() const;
     int RowsInSight() const;
-    QString RowText(int row) const;
     void UpdateScrollRanges();
     // Moves the current row; extend keeps the anchor, else the selection
     // starts afresh at the new row.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPaintDevice>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -12,6 +13,10 @@ namespace orbelin {
 inline int TwipsX(const QPaintDevice& device, int twips) { return qRound(twips * device.logicalDpiX() / 1440.0); }
 
 inline int TwipsY(const QPaintDevice& device, int twips) { return qRound(twips * device.logicalDpiY() / 1440.0); }
+
+inline QPoint TwipsPoint(const QPaintDevice& device, int x, int y) {
+    return QPoint(TwipsX(device, x), TwipsY(device, y));
+}
 
 inline QSize TwipsSize(const QPaintDevice& device, int width, int height) {
     return QSize(TwipsX(device, width), TwipsY(device, height));

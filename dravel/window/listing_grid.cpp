@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <vector>
 
 namespace dravel {
 
@@ -63,15 +62,11 @@ QString ListingGrid::RowsText() const {
     if (rows == nullptr) return {};
     const int rowCount = rows->rowCount();
     const int columnCount = rows->columnCount();
-    std::vector<bool> chosen(static_cast<std::size_t>(rowCount), false);
-    bool any = false;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        chosen[static_cast<std::size_t>(index.row())] = true;
-        any = true;
-    }
+    const QItemSelectionModel* selection = selectionModel();
+    const bool wholePage = selection->selectedRows().isEmpty();
     QString text;
     for (int row = 0; row < rowCount; ++row) {
-        if (any && !chosen[static_cast<std::size_t>(row)]) continue;
+        if (!wholePage && !selection->isRowSelected(row)) continue;
         for (int column = 0; column < columnCount; ++column) {
             if (column > 0) text += u'\t';
             text += rows->index(row, column).data().toString();

@@ -90,7 +90,7 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
 
     // Top right of the screen, 500 twips in from its right and top edges.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + screen.width() - orbelin::TwipsX(*this, kWindowWidth) - orbelin::TwipsX(*this, kScreenMargin),
+    move(screen.x() + screen.width() - width() - orbelin::TwipsX(*this, kScreenMargin),
          screen.y() + orbelin::TwipsY(*this, kScreenMargin));
 
     mCmdPrint->setEnabled(false);
@@ -133,7 +133,7 @@ void Mainform::BuildContents() {
         number->setObjectName(QStringLiteral("Label2_%1").arg(k));
         number->setFont(Tahoma(9));
         number->adjustSize();
-        number->move(orbelin::TwipsX(*this, k + 1 < 10 ? 240 : 120), orbelin::TwipsY(*this, top));
+        number->move(orbelin::TwipsPoint(*this, k + 1 < 10 ? 240 : 120, top));
         mLabel2[k] = number;
 
         auto* link = new QLabel(kQuestions[k], mFrame1);
@@ -146,7 +146,7 @@ void Mainform::BuildContents() {
         link->setPalette(green);
         link->setTextFormat(Qt::PlainText);
         link->adjustSize();
-        link->move(orbelin::TwipsX(*this, 480), orbelin::TwipsY(*this, top));
+        link->move(orbelin::TwipsPoint(*this, 480, top));
         link->setMouseTracking(true);
         link->installEventFilter(this);
         mLabel3[k] = link;
@@ -210,13 +210,13 @@ void Mainform::BuildFooter() {
     version->setObjectName(QStringLiteral("Label1"));
     version->setFont(Tahoma(9));
     version->adjustSize();
-    version->move(orbelin::TwipsX(*this, 3720), orbelin::TwipsY(*this, 4200));
+    version->move(orbelin::TwipsPoint(*this, 3720, 4200));
 
     auto* notice = new QLabel(QStringLiteral("Answer pages are read from this program's folder."), this);
     notice->setObjectName(QStringLiteral("Label4"));
     notice->setFont(Tahoma(6.75));
     notice->adjustSize();
-    notice->move(orbelin::TwipsX(*this, 120), orbelin::TwipsY(*this, 4245));
+    notice->move(orbelin::TwipsPoint(*this, 120, 4245));
 }
 
 void Mainform::ConnectButtons() {

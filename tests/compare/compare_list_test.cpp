@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -138,10 +138,7 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
 
 class CompareList : public ::testing::TestWithParam<ListCase> {};
 
-struct ToolRun {
-    int Status = -1;
-    std::string Out, Err;
-};
+using orbelin::test::ToolRun;
 
 // compare-list with args, standard error kept in dir; the code page unset
 // where none is given.
@@ -149,17 +146,7 @@ ToolRun RunCompareList(const std::string& args, const fs::path& dir, std::string
     const std::string errors = (dir / "stderr").string();
     const std::string environment =
         codePage.empty() ? "env -u ORBELIN_CODEPAGE " : "env ORBELIN_CODEPAGE=" + std::string(codePage) + " ";
-    const std::string command = environment + std::string(COMPARE_LIST_PATH) + " " + args + " 2>" + errors;
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errorFile(errors);
-    run.Err.assign(std::istreambuf_iterator<char>(errorFile), std::istreambuf_iterator<char>());
-    return run;
+    return orbelin::test::RunTool(environment + std::string(COMPARE_LIST_PATH) + " " + args, errors);
 }
 
 TEST_P(CompareList, PrintsTheListLines) {

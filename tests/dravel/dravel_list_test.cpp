@@ -1,4 +1,3 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,23 +16,14 @@
 #include "listing_fixture.h"
 #include "row_harness.h"
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace dravel::test {
 namespace {
 
 using test::PrintTo;
 
-struct ListRun {
-    std::string Out, Err;
-    int Status = -1;
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::string text;
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
-    return text;
-}
+using ListRun = orbelin::test::ToolRun;
 
 // A path of this test's own, so that tests run in parallel do not share files.
 std::string TestPath(std::string_view suffix) {
@@ -53,19 +43,7 @@ std::string WriteFile(const std::vector<std::uint8_t>& bytes) {
 }
 
 ListRun RunList(const std::string& args) {
-    const std::string errPath = TestPath(".stderr");
-    const std::string command = std::string(DRAVEL_LIST_PATH) + " " + args + " 2>" + errPath;
-    ListRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    run.Out = ReadAll(pipe);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (std::FILE* err = std::fopen(errPath.c_str(), "r")) {
-        run.Err = ReadAll(err);
-        std::fclose(err);
-    }
-    return run;
+    return orbelin::test::RunTool(std::string(DRAVEL_LIST_PATH) + " " + args, TestPath(".stderr"));
 }
 
 constexpr std::string_view kRow0 = "0000:0000\t90\tnop\t\n";

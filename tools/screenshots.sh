@@ -14,14 +14,8 @@
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen=1024x768
-
-# The files of ./run.sh's "dravel)" or "compare)" line with no files given.
-run_defaults() {
-    local files
-    files=$(sed -n "s/^ *$1) .*set -- \([^;]*[^; ]\) *;;.*/\1/p" "$repo/run.sh" | head -n 1)
-    [ -n "$files" ] || { echo "screenshots.sh: no default files for $1 in run.sh" >&2; exit 1; }
-    echo "$files"
-}
+# shellcheck source=tools/setup.sh
+source "$repo/tools/setup.sh"
 
 # The text of language record $1 in $language, without the & that marks a key.
 entry() {
@@ -79,7 +73,7 @@ shoot() {
 
 dravel_shots() {
     local title wid
-    start dravel "$dravel_file"
+    start dravel "$ORBELIN_DRAVEL_SAMPLE"
     title="^$(entry 160) - \\["
     dump "$title" --timeout 30 --wait-text "$(entry 164)" >/dev/null
     wid=$(window_of "$title")
@@ -89,8 +83,7 @@ dravel_shots() {
 
 compare_shots() {
     local main results form wid x y
-    # shellcheck disable=SC2086  # run.sh's file list
-    start compare $compare_files
+    start compare "${ORBELIN_COMPARE_SAMPLES[@]}"
     main="^$(entry 900) - Orbelin\$"
     results="^$(entry 908) - Orbelin\$"
     dump "$main" --timeout 30 >/dev/null
@@ -134,8 +127,6 @@ take() {
     mkdir "$scratch"
     pid=""
     trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
-    dravel_file=$(run_defaults dravel)
-    compare_files=$(run_defaults compare)
     cd "$repo"
     for language in English Greek; do
         dravel_shots
@@ -185,8 +176,6 @@ done
 if [ -z "$build" ]; then
     build=$repo/build
     if [ "$mode" = write ]; then
-        # shellcheck source=tools/setup.sh
-        source "$repo/tools/setup.sh"
         orbelin_install_packages
         orbelin_build
     fi

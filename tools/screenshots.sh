@@ -17,13 +17,8 @@ screen=1024x768
 # shellcheck source=tools/setup.sh
 source "$repo/tools/setup.sh"
 
-# The text of language record $1 in $language, without the & that marks a key.
-entry() {
-    local codepage=windows-1252
-    [ "$language" = Greek ] && codepage=windows-1253
-    iconv -f "$codepage" -t UTF-8 "$repo/tools/host/lang/$language.lng" |
-        sed -n "s/^$1,\"\(.*\)\"\r\?$/\1/p" | tr -d '&'
-}
+# The text of language entry $1 in $language, without the & that marks a key.
+entry() { /usr/bin/python3 "$repo/tools/host/make_languages.py" --text "$language" "$1"; }
 
 dump() {
     local title=$1; shift
@@ -74,8 +69,8 @@ shoot() {
 dravel_shots() {
     local title wid
     start dravel "$ORBELIN_DRAVEL_SAMPLE"
-    title="^$(entry 160) - \\["
-    dump "$title" --timeout 30 --wait-text "$(entry 164)" >/dev/null
+    title="^$(entry kEntryListingCaption) - \\["
+    dump "$title" --timeout 30 --wait-text "$(entry kEntryOffsetHeader)" >/dev/null
     wid=$(window_of "$title")
     shoot "$wid" "dravel-page1-${language,,}"
     stop
@@ -84,8 +79,8 @@ dravel_shots() {
 compare_shots() {
     local main results form wid x y
     start compare "${ORBELIN_COMPARE_SAMPLES[@]}"
-    main="^$(entry 900) - Orbelin\$"
-    results="^$(entry 908) - Orbelin\$"
+    main="^$(entry kEntryMainWindowCaption) - Orbelin\$"
+    results="^$(entry kEntryResultsWindowCaption) - Orbelin\$"
     dump "$main" --timeout 30 >/dev/null
     wid=$(window_of "$main")
     # The base file list has the focus: open it and take its first entry.
@@ -93,12 +88,12 @@ compare_shots() {
     wait_for "the list of files" popup_shown
     xdotool key Return
     form=$(dump "$main" --timeout 20 --wait-text 00000000)
-    read -r x y < <(field "check box" "$(entry 904)" rect <<<"$form")
+    read -r x y < <(field "check box" "$(entry kEntrySmartCaption)" rect <<<"$form")
     click "$x" "$y"
-    wait_for "the tick" has_field "$main" "check box" "$(entry 904)" checked True
+    wait_for "the tick" has_field "$main" "check box" "$(entry kEntrySmartCaption)" checked True
     shoot "$wid" "compare-selection-${language,,}"
 
-    read -r x y < <(field "push button" "$(entry 905)" rect <<<"$form")
+    read -r x y < <(field "push button" "$(entry kEntryCompareCaption)" rect <<<"$form")
     click "$x" "$y"
     dump "$results" --timeout 30 --wait-text "EOF met in " >/dev/null
     shoot "$(window_of "$results")" "compare-results-${language,,}"

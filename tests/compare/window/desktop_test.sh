@@ -3,13 +3,13 @@
 # the base file, compare the two samples in smart mode, read the results list,
 # copy it to the clipboard, Esc back to the selection, Esc again to end.
 set -euo pipefail
-bin=$1 repo=$2
+build=$1 repo=$2
 root=$(mktemp -d)
 trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
 
 base=$(realpath "$repo/samples/compare/base.bin")
 other=$(realpath "$repo/samples/compare/other.bin")
-exe=$("$repo/tools/host/orbelin-host" --root "$root" --bin "$bin" --no-start compare "$base" "$other")
+exe=$("$repo/tools/host/orbelin-host" --root "$root" --build "$build" --no-start compare "$base" "$other")
 "$exe" & pid=$!
 
 main_title='^Compare files - Orbelin$'

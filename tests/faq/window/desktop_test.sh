@@ -2,11 +2,11 @@
 # The real program through the host stand-in under a window manager: a link
 # click opens its page, Alt+O goes back to the contents, Close ends it.
 set -euo pipefail
-bin=$1 repo=$2
+build=$1 repo=$2
 root=$(mktemp -d)
 trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
 
-exe=$("$repo/tools/host/orbelin-host" --root "$root" --bin "$bin" --no-start faq)
+exe=$("$repo/tools/host/orbelin-host" --root "$root" --build "$build" --no-start faq)
 "$exe" & pid=$!
 
 title='^Frequently Asked Questions$'

@@ -20,12 +20,8 @@ source "$repo/tools/setup.sh"
 # The text of language entry $1 in $language, without the & that marks a key.
 entry() { /usr/bin/python3 "$repo/tools/host/make_languages.py" --text "$language" "$1"; }
 
-dump() {
-    local title=$1; shift
-    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --pid "$pid" "$@"
-}
-field() { /usr/bin/python3 "$repo/tests/desktop/widget_field.py" "$@"; }
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
+# shellcheck source=tests/desktop/desktop_helpers.sh
+source "$repo/tests/desktop/desktop_helpers.sh"
 
 # wait_for WHAT CMD...: runs CMD until it succeeds, for up to 20 s.
 wait_for() {

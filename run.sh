@@ -16,8 +16,8 @@ orbelin_build
 program=${1:-dravel}
 [ $# -gt 0 ] && shift
 case "$program" in
-    dravel) [ $# -gt 0 ] || set -- samples/showcase.bin ;;
-    compare) [ $# -gt 0 ] || set -- samples/compare/base.bin samples/compare/other.bin ;;
+    dravel) [ $# -gt 0 ] || set -- "$ORBELIN_DRAVEL_SAMPLE" ;;
+    compare) [ $# -gt 0 ] || set -- "${ORBELIN_COMPARE_SAMPLES[@]}" ;;
     faq) ;;
     *) echo "usage: ./run.sh [dravel FILE | compare FILE1 FILE2 ... | faq]" >&2; exit 2 ;;
 esac

@@ -69,3 +69,31 @@ function(orbelin_add_gtest target)
                          PROPERTIES TIMEOUT ${GTEST_TIMEOUT})
   endif()
 endfunction()
+
+# orbelin_add_qt_test(name COMMAND command... [TIMEOUT seconds] [ENVIRONMENT var=value...])
+# A test whose Qt windows open on the offscreen platform (ORBELIN_TEST_ENV, and
+# ENVIRONMENT besides), stopped after TIMEOUT seconds (120 by default).
+function(orbelin_add_qt_test name)
+  cmake_parse_arguments(QT "" "TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT QT_TIMEOUT)
+    set(QT_TIMEOUT 120)
+  endif()
+  set(environment ${ORBELIN_TEST_ENV} ${QT_ENVIRONMENT})
+  add_test(NAME ${name} COMMAND ${QT_COMMAND})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QT_TIMEOUT})
+endfunction()
+
+# orbelin_add_desktop_test(name [WM openbox|none] COMMAND command...)
+# A test of a real program: COMMAND runs inside a private Xvfb desktop
+# (tests/desktop/with_desktop.sh, which ends it after 150 s) under the window
+# manager WM (openbox by default), with no other test running beside it.
+function(orbelin_add_desktop_test name)
+  cmake_parse_arguments(DESKTOP "" "WM" "COMMAND" ${ARGN})
+  if(NOT DESKTOP_WM)
+    set(DESKTOP_WM openbox)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/with_desktop.sh --timeout 150 --wm ${DESKTOP_WM}
+                   ${DESKTOP_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+endfunction()

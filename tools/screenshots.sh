@@ -14,29 +14,14 @@
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen=1024x768
+# shellcheck source=tools/setup.sh
+source "$repo/tools/setup.sh"
 
-# The files of ./run.sh's "dravel)" or "compare)" line with no files given.
-run_defaults() {
-    local files
-    files=$(sed -n "s/^ *$1) .*set -- \([^;]*[^; ]\) *;;.*/\1/p" "$repo/run.sh" | head -n 1)
-    [ -n "$files" ] || { echo "screenshots.sh: no default files for $1 in run.sh" >&2; exit 1; }
-    echo "$files"
-}
+# The text of language entry $1 in $language, without the & that marks a key.
+entry() { /usr/bin/python3 "$repo/tools/host/make_languages.py" --text "$language" "$1"; }
 
-# The text of language record $1 in $language, without the & that marks a key.
-entry() {
-    local codepage=windows-1252
-    [ "$language" = Greek ] && codepage=windows-1253
-    iconv -f "$codepage" -t UTF-8 "$repo/tools/host/lang/$language.lng" |
-        sed -n "s/^$1,\"\(.*\)\"\r\?$/\1/p" | tr -d '&'
-}
-
-dump() {
-    local title=$1; shift
-    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --pid "$pid" "$@"
-}
-field() { /usr/bin/python3 "$repo/tests/desktop/widget_field.py" "$@"; }
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
+# shellcheck source=tests/desktop/desktop_helpers.sh
+source "$repo/tests/desktop/desktop_helpers.sh"
 
 # wait_for WHAT CMD...: runs CMD until it succeeds, for up to 20 s.
 wait_for() {
@@ -79,9 +64,9 @@ shoot() {
 
 dravel_shots() {
     local title wid
-    start dravel "$dravel_file"
-    title="^$(entry 160) - \\["
-    dump "$title" --timeout 30 --wait-text "$(entry 164)" >/dev/null
+    start dravel "$ORBELIN_DRAVEL_SAMPLE"
+    title="^$(entry kEntryListingCaption) - \\["
+    dump "$title" --timeout 30 --wait-text "$(entry kEntryOffsetHeader)" >/dev/null
     wid=$(window_of "$title")
     shoot "$wid" "dravel-page1-${language,,}"
     stop
@@ -89,10 +74,9 @@ dravel_shots() {
 
 compare_shots() {
     local main results form wid x y
-    # shellcheck disable=SC2086  # run.sh's file list
-    start compare $compare_files
-    main="^$(entry 900) - Orbelin\$"
-    results="^$(entry 908) - Orbelin\$"
+    start compare "${ORBELIN_COMPARE_SAMPLES[@]}"
+    main="^$(entry kEntryMainWindowCaption) - Orbelin\$"
+    results="^$(entry kEntryResultsWindowCaption) - Orbelin\$"
     dump "$main" --timeout 30 >/dev/null
     wid=$(window_of "$main")
     # The base file list has the focus: open it and take its first entry.
@@ -100,12 +84,12 @@ compare_shots() {
     wait_for "the list of files" popup_shown
     xdotool key Return
     form=$(dump "$main" --timeout 20 --wait-text 00000000)
-    read -r x y < <(field "check box" "$(entry 904)" rect <<<"$form")
+    read -r x y < <(field "check box" "$(entry kEntrySmartCaption)" rect <<<"$form")
     click "$x" "$y"
-    wait_for "the tick" has_field "$main" "check box" "$(entry 904)" checked True
+    wait_for "the tick" has_field "$main" "check box" "$(entry kEntrySmartCaption)" checked True
     shoot "$wid" "compare-selection-${language,,}"
 
-    read -r x y < <(field "push button" "$(entry 905)" rect <<<"$form")
+    read -r x y < <(field "push button" "$(entry kEntryCompareCaption)" rect <<<"$form")
     click "$x" "$y"
     dump "$results" --timeout 30 --wait-text "EOF met in " >/dev/null
     shoot "$(window_of "$results")" "compare-results-${language,,}"
@@ -134,8 +118,6 @@ take() {
     mkdir "$scratch"
     pid=""
     trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
-    dravel_file=$(run_defaults dravel)
-    compare_files=$(run_defaults compare)
     cd "$repo"
     for language in English Greek; do
         dravel_shots
@@ -185,8 +167,6 @@ done
 if [ -z "$build" ]; then
     build=$repo/build
     if [ "$mode" = write ]; then
-        # shellcheck source=tools/setup.sh
-        source "$repo/tools/setup.sh"
         orbelin_install_packages
         orbelin_build
     fi

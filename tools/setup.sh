@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build, the programs and the tests need (only what is
-# missing), then configures and builds build/. Sourced by run.sh and test.sh.
+# missing), then configures and builds build/. Sourced by run.sh, test.sh and
+# tools/screenshots.sh; nothing is installed, built or created until they call
+# its functions.
 set -euo pipefail
 
 ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tidy pkg-config python3
@@ -10,6 +12,10 @@ ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tid
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   nasm binutils libzydis-dev libcapstone-dev libc6-i386
   dpkg-dev file lintian"
+
+# The files ./run.sh opens when given none, relative to the repository.
+ORBELIN_DRAVEL_SAMPLE=samples/showcase.bin
+ORBELIN_COMPARE_SAMPLES=(samples/compare/base.bin samples/compare/other.bin)
 
 orbelin_install_packages() {
     local missing
@@ -24,12 +30,14 @@ orbelin_install_packages() {
         --no-install-recommends $missing
 }
 
+# Also gives the programs started afterwards a private runtime folder if the
+# session has none.
 orbelin_build() {
+    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ORBELIN_ROOT/build/xdg-runtime}
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
     cmake -S "$ORBELIN_ROOT" -B "$ORBELIN_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)"
 }
 
 ORBELIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export ORBELIN_ROOT
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ORBELIN_ROOT/build/xdg-runtime}
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true

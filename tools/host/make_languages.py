@@ -4,7 +4,9 @@ English in windows-1252 and Greek in windows-1253. Run it after changing a text.
 
 Each text goes to the number its entry has in common/language_entries.h; every
 entry named there needs a text in both languages. With --check it writes
-nothing and fails unless the files in lang/ are what it would write."""
+nothing and fails unless the files in lang/ are what it would write. With
+--text LANGUAGE NAME it prints the text of entry NAME in LANGUAGE in UTF-8,
+without the & that marks a key."""
 import os
 import re
 import sys
@@ -87,14 +89,27 @@ def records(entries, texts, placeholder, language):
     return "".join(lines)
 
 
+LANGUAGES = (("English", ENGLISH, "(text {})", "cp1252"),
+             ("Greek", GREEK, "(κείμενο {})", "cp1253"))
+
+
+def print_text(language, name):
+    texts = next((texts for known, texts, _, _ in LANGUAGES if known == language), None)
+    if texts is None or name not in texts:
+        sys.exit("no text for {} in {}".format(name, language))
+    sys.stdout.buffer.write((texts[name].replace("&", "") + "\n").encode("utf-8"))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--text":
+        print_text(sys.argv[2], sys.argv[3])
+        return
     check = sys.argv[1:] == ["--check"]
     entries = read_entries(ENTRIES_HEADER)
     if not entries:
         sys.exit("no entries in " + ENTRIES_HEADER)
     stale = []
-    for name, texts, placeholder, encoding in (("English", ENGLISH, "(text {})", "cp1252"),
-                                               ("Greek", GREEK, "(κείμενο {})", "cp1253")):
+    for name, texts, placeholder, encoding in LANGUAGES:
         path = os.path.join(HERE, "lang", name + ".lng")
         data = records(entries, texts, placeholder, name).encode(encoding)
         if not check:

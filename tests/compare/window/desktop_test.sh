@@ -3,28 +3,19 @@
 # the base file, compare the two samples in smart mode, read the results list,
 # copy it to the clipboard, Esc back to the selection, Esc again to end.
 set -euo pipefail
-bin=$1 repo=$2
+build=$1 repo=$2
 root=$(mktemp -d)
 trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
+# shellcheck source=tests/desktop/desktop_helpers.sh
+source "$repo/tests/desktop/desktop_helpers.sh"
 
 base=$(realpath "$repo/samples/compare/base.bin")
 other=$(realpath "$repo/samples/compare/other.bin")
-exe=$("$repo/tools/host/orbelin-host" --root "$root" --bin "$bin" --no-start compare "$base" "$other")
+exe=$("$repo/tools/host/orbelin-host" --root "$root" --build "$build" --no-start compare "$base" "$other")
 "$exe" & pid=$!
 
 main_title='^Compare files - Orbelin$'
 results_title='^Compare results - Orbelin$'
-
-# dump TITLE [ATSPI_DUMP options...]: the window's widgets as a flat JSON list.
-dump() {
-    local title=$1; shift
-    /usr/bin/python3 "$ATSPI_DUMP" --title "$title" --flat --pid "$pid" "$@"
-}
-
-# field ROLE NAME KEY < JSON: one value of the first widget with that role and name.
-field() { /usr/bin/python3 "$(dirname "$ATSPI_DUMP")/widget_field.py" "$@"; }
-
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 main=$(dump "$main_title" --timeout 30)
 # The design size, 5985 by 3375 twips at 96 dpi: the texts fit in Tahoma's metrics.

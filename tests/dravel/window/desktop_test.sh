@@ -2,13 +2,13 @@
 # The real program through the host stand-in, with or without a window manager:
 # the caption after loading, a layout that fits the window it really has, rows
 # copied to the clipboard, paging with a and q typed as keys, Esc to end.
-#   desktop_test.sh BIN REPO maximised|unmanaged
+#   desktop_test.sh BUILD REPO maximised|unmanaged
 set -euo pipefail
-bin=$1 repo=$2 mode=${3:-maximised}
+build=$1 repo=$2 mode=${3:-maximised}
 root=$(mktemp -d)
 trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
 
-exe=$("$repo/tools/host/orbelin-host" --root "$root" --bin "$bin" --no-start dravel "$repo/samples/sample.bin")
+exe=$("$repo/tools/host/orbelin-host" --root "$root" --build "$build" --no-start dravel "$repo/samples/sample.bin")
 "$exe" & pid=$!
 
 title="Dravel disassembler - \\[$repo/samples/sample.bin\\]"

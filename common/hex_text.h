@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,24 @@ constexpr LeadingHex ParseLeadingHex(std::string_view text) {
         number.Value = (number.Value << 4) | static_cast<std::uint32_t>(digit);
     }
     return number;
+}
+
+// An offset as a person types it: hex digits with or without a leading 0x,
+// or the listing's own "0001:0A2F". Anything else, or a value past FFFFFFFF,
+// gives nothing; no digits are skipped and no partial number is taken.
+constexpr std::optional<std::uint32_t> ParseOffsetText(std::string_view text) {
+    const bool listingForm = text.size() == kOffsetTextSize && text[4] == ':';
+    if (!listingForm && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty()) return std::nullopt;
+    LeadingHex number;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (listingForm && i == 4) continue;
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0) return std::nullopt;
+        if (number.Value > 0x0FFFFFFFu) return std::nullopt;
+        number.Value = (number.Value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return number.Value;
 }
 
 // "8B 45 08" -> {0x8B, 0x45, 0x08}; anything but hex digits is skipped, so

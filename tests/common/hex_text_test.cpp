@@ -1,6 +1,7 @@
 #include "hex_text.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -66,6 +67,52 @@ TEST_P(ParseLeadingHexTest, ReadsDigitsUpToTheFirstOther) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseLeadingHexTest, testing::ValuesIn(kLeadingCases));
 
+struct ParsedOffsetCase {
+    std::string_view Text;
+    std::optional<std::uint32_t> Value;
+};
+
+void PrintTo(const ParsedOffsetCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
+// clang-format off
+constexpr ParsedOffsetCase kParsedOffsetCases[] = {
+    {"0", 0},
+    {"1a2F", 0x1A2F},
+    {"0x1A2F", 0x1A2F},
+    {"0X1a2f", 0x1A2F},
+    {"0001:0A2F", 0x10A2F},
+    {"ffff:fffe", 0xFFFFFFFE},
+    {"FFFFFFFF", 0xFFFFFFFF},
+    {"0x00000000FFFFFFFF", 0xFFFFFFFF},
+    // Not an offset: nothing is read from the front of it.
+    {"", std::nullopt},
+    {"0x", std::nullopt},
+    {"0x4G", std::nullopt},
+    {"4G", std::nullopt},
+    {"zz", std::nullopt},
+    {" 4", std::nullopt},
+    {"4 ", std::nullopt},
+    {"-1", std::nullopt},
+    {"+1", std::nullopt},
+    {"100000000", std::nullopt},
+    {"0x100000000", std::nullopt},
+    {"1:0A2F", std::nullopt},
+    {"0001:A2F", std::nullopt},
+    {"0001:0A2F0", std::nullopt},
+    {"0x01:0A2F", std::nullopt},
+    {"0001;0A2F", std::nullopt},
+    {"00010A2F:", std::nullopt},
+};
+// clang-format on
+
+class ParseOffsetTextTest : public testing::TestWithParam<ParsedOffsetCase> {};
+
+TEST_P(ParseOffsetTextTest, TakesHexOrTheListingFormWhole) {
+    EXPECT_EQ(ParseOffsetText(GetParam().Text), GetParam().Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseOffsetTextTest, testing::ValuesIn(kParsedOffsetCases));
+
 struct DigitsCase {
     std::uint32_t Value;
     std::string_view Byte;  // of the low eight bits
@@ -105,13 +152,13 @@ TEST_P(HexDigitsTest, UpperCaseWithLeadingZeros) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HexDigitsTest, testing::ValuesIn(kDigitsCases));
 
-struct OffsetCase {
+struct OffsetTextCase {
     std::uint32_t Offset;
     std::string_view Text;
 };
 
 // clang-format off
-constexpr OffsetCase kOffsetCases[] = {
+constexpr OffsetTextCase kOffsetTextCases[] = {
     {0, "0000:0000"},
     {0x1A2F, "0000:1A2F"},
     {0xFFFF, "0000:FFFF"},
@@ -120,9 +167,9 @@ constexpr OffsetCase kOffsetCases[] = {
 };
 // clang-format on
 
-void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.Text; }
+void PrintTo(const OffsetTextCase& c, std::ostream* os) { *os << c.Text; }
 
-class OffsetTextTest : public testing::TestWithParam<OffsetCase> {};
+class OffsetTextTest : public testing::TestWithParam<OffsetTextCase> {};
 
 TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) {
     EXPECT_EQ(OffsetText(GetParam().Offset), GetParam().Text);
@@ -131,7 +178,7 @@ TEST_P(OffsetTextTest, EightDigitsSplitAfterTheFourth) {
     EXPECT_EQ(written, std::string(GetParam().Text) + "+") << "write";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetCases));
+INSTANTIATE_TEST_SUITE_P(Cases, OffsetTextTest, testing::ValuesIn(kOffsetTextCases));
 
 }  // namespace
 }  // namespace orbelin::test

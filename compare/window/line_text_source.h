@@ -11,9 +11,10 @@ class LineTextSource {
 public:
     virtual ~LineTextSource() = default;
 
-    // The most bytes rows first to last can take as UTF-8 text, "\n" between rows.
+    // The most bytes rows first to last can take as UTF-8 text, each ending in "\n".
     virtual qint64 TextBound(int first, int last) const = 0;
-    // Rows first to last as UTF-8 text, one row a line, "\n" between rows.
+    // Rows first to last as UTF-8 text, one row a line, every line (the last
+    // too) ending in "\n", as compare-list writes them.
     virtual QByteArray Text(int first, int last) const = 0;
 };
 

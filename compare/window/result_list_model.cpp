@@ -65,7 +65,7 @@ QByteArray ResultListModel::Text(int first, int last) const {
         size += line.size();
         out[size++] = '\n';
     }
-    text.resize(static_cast<qint64>(size) - 1);
+    text.resize(static_cast<qint64>(size));
     return text;
 }
 

@@ -68,6 +68,9 @@ for _ in $(seq 25); do
     sleep 0.2
 done
 [ "$copied" = "$expected" ] || { echo "clipboard after ctrl+a, ctrl+c:"; echo "$copied"; exit 1; }
+# $(...) drops line ends: the copy's last line must keep its own.
+last_byte=$(xclip -o -selection clipboard | tail -c 1 | od -An -tx1 | tr -d ' \n')
+[ "$last_byte" = 0a ] || { echo "the copy's last line has no line end (last byte: $last_byte)"; exit 1; }
 
 xdotool key Escape
 main=$(dump "$main_title" --timeout 20)

@@ -884,7 +884,15 @@ private slots:
         auto* view = Child<ResultListView>(*results, "List1");
         QGuiApplication::clipboard()->setText("before");
         Play(view, script);
-        QCOMPARE(QGuiApplication::clipboard()->text(), lines.mid(first, last - first + 1).join('\n'));
+        // Every line ends in a newline, the last one too.
+        QCOMPARE(QGuiApplication::clipboard()->text(), lines.mid(first, last - first + 1).join('\n') + '\n');
+        if (first == 0 && last == lines.size() - 1) {
+            // The whole list copies as compare-list writes it.
+            QProcess tool;
+            tool.start(COMPARE_LIST_PATH, {host.Path("data/base"), other});
+            QVERIFY(tool.waitForFinished(30000));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(tool.readAllStandardOutput()));
+        }
         QCOMPARE(view->SelectionFirst(), first);
         QCOMPARE(view->SelectionLast(), last);
         QVERIFY(Messages().empty());

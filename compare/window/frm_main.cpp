@@ -20,7 +20,9 @@
 #include "file_bytes.h"
 #include "file_stream.h"
 #include "frm_results.h"
+#include "hex_text.h"
 #include "language_entries.h"
+#include "memory_return.h"
 #include "message_box.h"
 #include "path_combo_box.h"
 #include "separator_line.h"
@@ -368,7 +370,11 @@ void FrmMain::EndWithMessage(const QString& caption, const QString& text) {
 void FrmMain::EndRun() {
     mSliceTimer->stop();
     mRun.reset();
-    mStore.reset();
+    // A cancelled run may have stored gigabytes of lines.
+    if (mStore) {
+        mStore.reset();
+        orbelin::ReturnFreedMemory();
+    }
     if (mProgress) {
         mProgress->hide();
         mProgress->deleteLater();
@@ -403,6 +409,8 @@ void FrmMain::BackFromResults() {
     if (!mResults) return;
     show();
     mResults->hide();
+    mResults->ReleaseLines();
+    orbelin::ReturnFreedMemory();
     mResults->deleteLater();
     mResults = nullptr;
 }

@@ -63,4 +63,6 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<R
 
 void FrmResults::reject() { mCommand1->click(); }
 
+void FrmResults::ReleaseLines() { mModel->Clear(); }
+
 }  // namespace compare

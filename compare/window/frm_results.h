@@ -26,6 +26,10 @@ public:
     ResultListView* List1() const { return mList1; }
     ResultListModel* Model() const { return mModel; }
 
+    // Empties the list at once, so its memory goes back before the window,
+    // which Back leaves to the event loop to delete.
+    void ReleaseLines();
+
 signals:
     void BackRequested();
 

@@ -27,6 +27,13 @@ QString ResultListModel::LineText(int row) const {
     return endIndex < mEndLines.size() ? QString::fromStdString(mEndLines[endIndex]) : QString();
 }
 
+void ResultListModel::Clear() {
+    beginResetModel();
+    mStore = std::make_unique<ResultStore>();
+    mEndLines = {};
+    endResetModel();
+}
+
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     return LineText(index.row());

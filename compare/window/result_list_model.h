@@ -24,6 +24,9 @@ public:
 
     QString LineText(int row) const;
 
+    // Drops every line, closing lines included, and the memory they held.
+    void Clear();
+
     qint64 TextBound(int first, int last) const override;
     QByteArray Text(int first, int last) const override;
 

@@ -22,9 +22,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "captions_fit.h"
 #include "code_page.h"
@@ -598,6 +604,63 @@ private slots:
         QVERIFY(!form.Results());
         QVERIFY(form.isVisible());
         QCOMPARE(StateOf(form), stateBefore);
+    }
+
+    // Two unrelated files differ almost everywhere, about a byte of store a
+    // line. The lines are dropped as the results are left or the run is
+    // cancelled, not when the window is deleted later.
+    void memoryOfARunIsGivenBack_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("back from the results") << false;
+        QTest::newRow("run cancelled") << true;
+    }
+    void memoryOfARunIsGivenBack() {
+#if !defined(__GLIBC__)
+        QSKIP("counts the bytes in use in glibc's heap");
+#else
+        QFETCH(bool, cancel);
+        constexpr int kLength = 16 << 20;
+        constexpr std::size_t kStored = 4 << 20;
+        HostFolder host;
+        {
+            std::mt19937 random(7);
+            QByteArray base(kLength, Qt::Uninitialized);
+            QByteArray other(kLength, Qt::Uninitialized);
+            for (int i = 0; i < kLength; ++i) {
+                base[i] = static_cast<char>(random());
+                other[i] = static_cast<char>(random());
+            }
+            host.List({host.Data("base", base), host.Data("other", other)});
+        }
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+        Choose(form, 0);
+        const auto inUse = [] { return mallinfo2().uordblks; };
+        const std::size_t before = inUse();
+        if (cancel) {
+            form.SetProgressDelay(0);
+            form.SetStepRounds(1);
+        }
+        form.CompareFiles();
+        if (cancel) {
+            QTRY_VERIFY_WITH_TIMEOUT(inUse() > before + kStored, 60000);
+            QVERIFY(form.Running());
+            QVERIFY(form.Progress());
+            QTest::mouseClick(form.Progress()->findChild<QPushButton*>(), Qt::LeftButton);
+            QVERIFY(!form.Running());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(form.Results() != nullptr, 60000);
+            QVERIFY(form.Results()->Model()->rowCount() > kLength / 2);
+            QVERIFY(inUse() > before + kStored);
+            QPointer<FrmResults> results = form.Results();
+            QTest::keyClick(results.data(), Qt::Key_Escape);
+            QVERIFY(results);
+            QCOMPARE(results->Model()->rowCount(), 0);
+        }
+        QVERIFY(form.isVisible());
+        QVERIFY(inUse() < before + (1 << 20));
+#endif
     }
 
     void longRunEndsInResults() {

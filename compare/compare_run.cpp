@@ -131,17 +131,10 @@ std::string PastLimitNotice(const CompareRun& run) {
            ", and the bytes from offset " + OffsetText(UINT32_MAX) + " on were not.";
 }
 
-std::string TruncatedNotice(const CompareRun& run, std::size_t lines) {
-    return "The list holds its first " + std::to_string(lines) +
-           " lines, as many as it can take: the comparison stopped at offset " + OffsetText(run.StoppedAt()) +
-           ", and nothing from there on was compared.";
-}
-
-std::string LeftOutNotice(const CompareRun& run, std::size_t lines) {
-    // A run cut short at the list's limit never reached the range's end.
-    if (run.Truncated()) return TruncatedNotice(run, lines);
-    if (run.LeftOutPastLimit()) return PastLimitNotice(run);
-    return {};
+LeftOut WhatWasLeftOut(const CompareRun& run) {
+    if (run.Truncated()) return LeftOut::ListFull;
+    if (run.LeftOutPastLimit()) return LeftOut::PastLimit;
+    return LeftOut::Nothing;
 }
 
 }  // namespace compare

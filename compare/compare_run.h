@@ -106,16 +106,17 @@ std::vector<std::string> ClosingLines(const CompareRun& run);
 // A whole run at once: Start, then Step to the end.
 RunStatus CompareFiles(const CompareRequest& request, ResultSink& sink, CompareRun& run);
 
-// What to tell the user when LeftOutPastLimit(): which offsets were compared
-// and that the rest was not.
+// What a finished run left uncompared, so that its lines are not taken for
+// the whole answer: nothing; the rest of the range, when the list was full
+// (StoppedAt() says where); or the bytes past offset FFFFFFFE
+// (LeftOutPastLimit()). A run cut short at the list's limit never reached
+// the range's end, so a full list is the one to tell.
+enum class LeftOut { Nothing, ListFull, PastLimit };
+LeftOut WhatWasLeftOut(const CompareRun& run);
+
+// compare-list's words for LeftOut::PastLimit: which offsets were compared
+// and that the rest was not. The window builds its own, in the user's
+// language.
 std::string PastLimitNotice(const CompareRun& run);
-
-// What to tell the user when Truncated(): the list holds only its first
-// lines, and the run went no further.
-std::string TruncatedNotice(const CompareRun& run, std::size_t lines);
-
-// Whichever of the two applies, for a list that holds lines lines; empty when
-// the run compared its whole range.
-std::string LeftOutNotice(const CompareRun& run, std::size_t lines);
 
 }  // namespace compare

@@ -26,6 +26,7 @@
 #include "message_box.h"
 #include "path_combo_box.h"
 #include "separator_line.h"
+#include "translations.h"
 #include "twips.h"
 
 namespace compare {
@@ -183,6 +184,7 @@ bool FrmMain::Load() {
         return false;
     }
 
+    orbelin::UseHostLanguage(QString::fromStdString(mLanguage.LanguageName));
     setWindowTitle(Entry(orbelin::kEntryMainWindowCaption) + " - Orbelin");
     mLabel1->setText(Entry(orbelin::kEntryBaseFileCaption));
     mLabel2->setText(Entry(orbelin::kEntryOtherFileCaption));
@@ -330,6 +332,8 @@ void FrmMain::RunSlice() {
             mProgress->setObjectName("Progress");
             mProgress->setWindowTitle(windowTitle());
             mProgress->setLabelText(ElidedRunLabel(mRunLabel, *mProgress));
+            // The host's caption for Cancel, as on the window's own button.
+            mProgress->setCancelButtonText(Entry(orbelin::kEntryCancelCaption));
             // The bar is set directly: the dialog's own setValue would run
             // the event loop from inside this slice.
             auto* bar = new QProgressBar(mProgress);
@@ -390,8 +394,7 @@ void FrmMain::CancelRun() {
 
 void FrmMain::ShowResults() {
     std::vector<std::string> endLines = ClosingLines(*mRun);
-    // The language file has no entry for this, hence fixed English texts.
-    const QString leftOut = QString::fromStdString(LeftOutNotice(*mRun, mStore->Size()));
+    const QString leftOut = LeftOutNotice();
     std::unique_ptr<ResultStore> store = std::move(mStore);
     store->Pack();
     EndRun();
@@ -403,6 +406,30 @@ void FrmMain::ShowResults() {
     // A list that stops at the limit must not pass for the whole answer.
     if (!leftOut.isEmpty()) orbelin::ShowMessage(mResults, QMessageBox::Warning, mResults->windowTitle(), leftOut);
     emit RunEnded();
+}
+
+// The host's language file has no entry for these: they are ours, translated
+// through Qt's files.
+QString FrmMain::LeftOutNotice() const {
+    const auto offset = [](std::uint32_t value) { return QString::fromStdString(orbelin::OffsetText(value)); };
+    switch (WhatWasLeftOut(*mRun)) {
+        case LeftOut::Nothing: return {};
+        case LeftOut::ListFull:
+            return tr("The list holds its first %1 lines, as many as it can take: the comparison stopped at offset "
+                      "%2, and nothing from there on was compared.")
+                .arg(mStore->Size())
+                .arg(offset(mRun->StoppedAt()));
+        case LeftOut::PastLimit:
+            if (mRun->RangeStart() < mRun->RangeEnd()) {
+                return tr("Both files go on past offset %1, but a range cannot end beyond FFFFFFFF: only offsets %2 "
+                          "to %1 were compared, and the bytes from offset %3 on were not.")
+                    .arg(offset(UINT32_MAX - 1), offset(mRun->RangeStart()), offset(UINT32_MAX));
+            }
+            return tr("Both files go on past offset %1, but a range cannot end beyond FFFFFFFF: no offsets were "
+                      "compared, and the bytes from offset %2 on were not.")
+                .arg(offset(UINT32_MAX - 1), offset(UINT32_MAX));
+    }
+    return {};
 }
 
 void FrmMain::BackFromResults() {

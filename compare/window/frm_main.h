@@ -72,6 +72,8 @@ private:
     void EndRun();
     void EndWithMessage(const QString& caption, const QString& text);
     void ShowResults();
+    // What the run left out of its list, in the user's language; empty when nothing.
+    QString LeftOutNotice() const;
     void BackFromResults();
     void SetChoosingBase();
     void SetRangeBoxes(bool enabled);

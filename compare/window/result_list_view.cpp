@@ -122,8 +122,8 @@ void ResultListView::CopySelection() {
     if (source->TextBound(first, last) > kCopyLimit) {
         const qint64 lines = qint64{last} - first + 1;
         orbelin::ShowMessage(window(), QMessageBox::Warning, window()->windowTitle(),
-                             QString("%1 lines are selected, more than can be copied at once: a copy holds at most "
-                                     "%2 MiB of text. Select fewer lines and copy them in parts.")
+                             tr("%1 lines are selected, more than can be copied at once: a copy holds at most %2 "
+                                "MiB of text. Select fewer lines and copy them in parts.")
                                  .arg(lines)
                                  .arg(kCopyLimit >> 20));
         return;

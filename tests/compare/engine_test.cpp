@@ -382,7 +382,7 @@ TEST(CompareRun, FullSinkEndsTheRunEarly) {
 }
 
 // A full list stops the run at the first line it cannot take, whatever the
-// mode, and says so with that line's offset.
+// mode, and reports it with that line's offset.
 struct StopCase {
     std::string_view Name;
     RunMode Mode;
@@ -390,19 +390,12 @@ struct StopCase {
     std::string_view Other;
     std::size_t Limit;
     std::uint32_t StoppedAt;
-    std::string_view Notice;
 };
 
 constexpr StopCase kStopCases[] = {
-    {"Plain", RunMode::Plain, "aaaaaaaa", "abbbbbbb", 3, 4,
-     "The list holds its first 3 lines, as many as it can take: the comparison stopped at offset 0000:0004, and "
-     "nothing from there on was compared."},
-    {"SmartStopsInTheOtherFile", RunMode::Smart, "ABCDEF", "AXYZBCDEF", 2, 3,
-     "The list holds its first 2 lines, as many as it can take: the comparison stopped at offset 0000:0003, and "
-     "nothing from there on was compared."},
-    {"Reverse", RunMode::Reverse, "abcdefgh", "abxdefgh", 3, 4,
-     "The list holds its first 3 lines, as many as it can take: the comparison stopped at offset 0000:0004, and "
-     "nothing from there on was compared."},
+    {"Plain", RunMode::Plain, "aaaaaaaa", "abbbbbbb", 3, 4},
+    {"SmartStopsInTheOtherFile", RunMode::Smart, "ABCDEF", "AXYZBCDEF", 2, 3},
+    {"Reverse", RunMode::Reverse, "abcdefgh", "abxdefgh", 3, 4},
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Name; }
@@ -420,7 +413,7 @@ TEST_P(StopTable, FullListSaysWhereTheRunStopped) {
     EXPECT_TRUE(run.Truncated());
     EXPECT_EQ(store.Size(), c.Limit);
     EXPECT_EQ(run.StoppedAt(), c.StoppedAt);
-    EXPECT_EQ(TruncatedNotice(run, store.Size()), c.Notice);
+    EXPECT_EQ(WhatWasLeftOut(run), LeftOut::ListFull);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StopTable, ::testing::ValuesIn(kStopCases),
@@ -468,6 +461,7 @@ TEST_P(LimitTable, SaysWhenBytesPastTheLimitWereLeftOut) {
     ASSERT_EQ(CompareFiles(request, recorder, run), RunStatus::Finished);
     EXPECT_TRUE(recorder.Lines.empty());
     EXPECT_EQ(run.LeftOutPastLimit(), c.LeftOut);
+    EXPECT_EQ(WhatWasLeftOut(run), c.LeftOut ? LeftOut::PastLimit : LeftOut::Nothing);
     // The closing lines still go by the true lengths.
     EXPECT_EQ(run.BaseLength(), c.BaseLength);
     EXPECT_EQ(run.LengthsDiffer(), c.BaseLength != c.OtherLength);

@@ -595,6 +595,7 @@ private slots:
 
         QTRY_VERIFY(form.Progress() != nullptr);
         QVERIFY(form.Progress()->isVisible());
+        QCOMPARE(form.Progress()->findChild<QPushButton*>()->text(), EntryText(orbelin::kEntryCancelCaption));
         QVERIFY(form.Progress()->frameGeometry().width() <= form.Progress()->screen()->availableGeometry().width());
         QTest::mouseClick(form.Progress()->findChild<QPushButton*>(), Qt::LeftButton);
 
@@ -1113,6 +1114,54 @@ private slots:
         QVERIFY(form.Results());
         QVERIFY(QTest::qWaitForWindowExposed(form.Results()));
         orbelin::test::CheckCaptionsFit(*form.Results());
+    }
+
+    // With the host's Greek: the progress dialog's Cancel is the host's entry,
+    // our own notices and refusals come in Greek. Runs in the Greek ctest.
+    void ownTextsFollowTheHostLanguage() {
+        if (QString::fromStdString(orbelin::CodePage::System().Name()) != "windows-1253")
+            QSKIP("needs ORBELIN_CODEPAGE=windows-1253");
+        HostFolder host;
+        host.Write("language.ini", "Greek\r\n");
+        QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/Greek.lng", host.Path("Greek.lng")));
+        const QByteArray data(8 << 20, 'z');
+        host.List({host.Data("a", "abcdef"), host.Data("b", "xyzdef"), host.Data("c", data),
+                   host.Data("d", QByteArray(8 << 20, 'y'))});
+        FrmMain form(host.ProgramDir());
+        QVERIFY(form.Load());
+        form.show();
+
+        Choose(form, 0);
+        form.SetMaxListLines(2);
+        form.CompareFiles();
+        QVERIFY(form.Results());
+        QCOMPARE(Messages().size(), std::size_t{1});
+        QCOMPARE(Messages()[0].Text, QString("Η λίστα κρατά τις πρώτες 2 γραμμές, όσες χωράει: η σύγκριση σταμάτησε "
+                                             "στη θέση 0000:0002 και τίποτα από εκεί και πέρα δεν συγκρίθηκε."));
+        QTest::keyClick(form.Results(), Qt::Key_Escape);
+
+        form.ResetSelection();
+        Choose(form, 2);
+        Child<QComboBox>(form, "Combo2")->setCurrentIndex(2);
+        form.SetProgressDelay(0);
+        form.SetStepRounds(1);
+        form.CompareFiles();
+        QTRY_VERIFY(form.Progress() != nullptr);
+        auto* cancel = form.Progress()->findChild<QPushButton*>();
+        QCOMPARE(cancel->text(), QString("&Ακύρωση"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!form.Running());
+
+        CopyableCountingModel model;
+        ResultListView view;
+        view.SetModel(&model);
+        view.show();
+        Play(&view, "ctrl+a ctrl+c");
+        QCOMPARE(Messages().size(), std::size_t{2});
+        QCOMPARE(Messages()[1].Text, QString("Έχουν επιλεγεί %1 γραμμές, περισσότερες από όσες αντιγράφονται με μία "
+                                             "φορά: μια αντιγραφή χωράει έως 64 MiB κειμένου. Επιλέξτε λιγότερες "
+                                             "γραμμές και αντιγράψτε τες τμηματικά.")
+                                         .arg(INT_MAX - 3));
     }
 
     // The character column comes from the system's code page, in the window

@@ -457,10 +457,13 @@ void MainFormTest::languageCutShortKeepsItsMessage_data() {
         << "Greek" << 500 << "target.bin" << "Dravel - σφάλμα εκκίνησης"
         << "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.";
     // clang-format on
-    // Entries 163 and 169 are never read: the built-in English.
+    // Entries 163 and 169 are never read: the program's own text, in the
+    // language language.ini names.
     // clang-format off
     QTest::newRow("English, 100 records") << "English" << 100 << "target.bin" << "Dravel" << english;
-    QTest::newRow("Greek, 100 records") << "Greek" << 100 << "DRV/input.txt" << "Dravel" << english;
+    QTest::newRow("Greek, 100 records")
+        << "Greek" << 100 << "DRV/input.txt" << "Dravel"
+        << "Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.";
     // clang-format on
 }
 

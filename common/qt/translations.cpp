@@ -21,8 +21,8 @@ namespace {
 
 struct Chosen {
     QString Name;
-    QPointer<QTranslator> Own;
-    QPointer<QTranslator> Qt;
+    QPointer<QTranslator> Ours;
+    QPointer<QTranslator> Qts;
 };
 
 Chosen& Current() {
@@ -54,14 +54,14 @@ void UseHostLanguage(const QString& languageName) {
     Chosen& current = Current();
     if (current.Name == languageName) return;
     // A deleted translator leaves the application's list by itself.
-    delete current.Own.data();
-    delete current.Qt.data();
+    delete current.Ours.data();
+    delete current.Qts.data();
     current = {languageName, nullptr, nullptr};
     const QLocale locale = HostLanguageLocale(languageName);
     if (locale.language() == QLocale::C) return;
     // Installed last, Qt's own is asked first.
-    current.Own = Install(locale, "orbelin", ":/translations");
-    current.Qt = Install(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    current.Ours = Install(locale, "orbelin", ":/translations");
+    current.Qts = Install(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 }  // namespace orbelin

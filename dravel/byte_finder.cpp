@@ -1,0 +1,140 @@
+#include "byte_finder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "hex_text.h"
+
+namespace dravel {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::optional<FindPattern> ParseHexPattern(std::string_view text) {
+    FindPattern pattern;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < text.size() && IsSpace(text[at])) ++at;
+        if (at == text.size()) break;
+        if (at + 1 == text.size()) return std::nullopt;
+        const char high = text[at];
+        const char low = text[at + 1];
+        if (high == '?' && low == '?') {
+            pattern.Bytes.push_back(0);
+            pattern.Any.push_back(true);
+        } else if (orbelin::HexDigitValue(high) >= 0 && orbelin::HexDigitValue(low) >= 0) {
+            pattern.Bytes.push_back(
+                static_cast<std::uint8_t>(orbelin::HexDigitValue(high) * 16 + orbelin::HexDigitValue(low)));
+            pattern.Any.push_back(false);
+        } else {
+            return std::nullopt;
+        }
+        at += 2;
+    }
+    if (pattern.Bytes.empty()) return std::nullopt;
+    return pattern;
+}
+
+std::optional<FindPattern> TextPattern(std::string_view utf8, const orbelin::CodePage& codePage) {
+    std::string bytes;
+    if (utf8.empty() || !codePage.FromUtf8(utf8, bytes)) return std::nullopt;
+    FindPattern pattern;
+    pattern.Bytes.assign(bytes.begin(), bytes.end());
+    pattern.Any.assign(bytes.size(), false);
+    return pattern;
+}
+
+bool ByteFinder::Start(const std::string& path, FindPattern pattern, std::uint64_t from, std::uint64_t limit,
+                       orbelin::FileFailure& failure) {
+    mStatus = FindStatus::NotFound;
+    mFile.Close();
+    if (!mFile.Open(path, failure)) {
+        mFailure = failure;
+        mStatus = FindStatus::FileError;
+        return false;
+    }
+    mPattern = std::move(pattern);
+    const std::size_t size = mPattern.Size();
+    const std::uint64_t length = std::min(mFile.Length(), limit);
+    mEnd = size != 0 && length >= size ? length - size + 1 : 0;
+    mFrom = from;
+    mPosition = from;
+
+    mAnchorAt = 0;
+    mAnchorSize = 0;
+    for (std::size_t i = 0; i < size;) {
+        if (mPattern.Any[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < size && !mPattern.Any[j]) ++j;
+        if (j - i > mAnchorSize) {
+            mAnchorAt = i;
+            mAnchorSize = j - i;
+        }
+        i = j;
+    }
+    mBuffer.resize(kChunkSize + (size == 0 ? 0 : size - 1));
+    mStatus = mPosition < mEnd ? FindStatus::Running : FindStatus::NotFound;
+    if (mStatus == FindStatus::NotFound) mFile.Close();
+    return true;
+}
+
+FindStatus ByteFinder::Step(std::uint64_t budget) {
+    while (mStatus == FindStatus::Running && budget > 0) {
+        std::size_t starts = static_cast<std::size_t>(std::min<std::uint64_t>({kChunkSize, budget, mEnd - mPosition}));
+        const std::size_t wanted = starts + mPattern.Size() - 1;
+        std::size_t got = 0;
+        if (!mFile.ReadAt(mPosition, mBuffer.data(), wanted, got, mFailure)) {
+            mStatus = FindStatus::FileError;
+            break;
+        }
+        if (got < wanted) {
+            // The file has shrunk since it was opened: it ends here.
+            starts = got >= mPattern.Size() ? got - mPattern.Size() + 1 : 0;
+            mEnd = mPosition + starts;
+        }
+        if (const std::optional<std::size_t> match = FindInBuffer(starts)) {
+            mPosition += *match;
+            mStatus = FindStatus::Found;
+            break;
+        }
+        mPosition += starts;
+        budget -= std::min<std::uint64_t>(budget, starts);
+        if (mPosition >= mEnd) mStatus = FindStatus::NotFound;
+    }
+    if (mStatus != FindStatus::Running) mFile.Close();
+    return mStatus;
+}
+
+std::optional<std::size_t> ByteFinder::FindInBuffer(std::size_t starts) const {
+    if (starts == 0) return std::nullopt;
+    if (mAnchorSize == 0) return 0;
+    const std::uint8_t* anchor = mPattern.Bytes.data() + mAnchorAt;
+    const std::uint8_t* first = mBuffer.data() + mAnchorAt;
+    const std::uint8_t* end = first + starts - 1 + mAnchorSize;
+    for (const std::uint8_t* at = first; at < end;) {
+        const auto left = static_cast<std::size_t>(end - at);
+        const void* hit = mAnchorSize == 1 ? std::memchr(at, anchor[0], left) : ::memmem(at, left, anchor, mAnchorSize);
+        if (hit == nullptr) return std::nullopt;
+        const auto* found = static_cast<const std::uint8_t*>(hit);
+        const auto place = static_cast<std::size_t>(found - first);
+        if (Matches(mBuffer.data() + place)) return place;
+        at = found + 1;
+    }
+    return std::nullopt;
+}
+
+bool ByteFinder::Matches(const std::uint8_t* at) const {
+    for (std::size_t i = 0; i < mPattern.Size(); ++i) {
+        if (!mPattern.Any[i] && at[i] != mPattern.Bytes[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace dravel

@@ -26,6 +26,10 @@ public:
     ResultListView* List1() const { return mList1; }
     ResultListModel* Model() const { return mModel; }
 
+    // Ctrl+G: asks for an offset, then selects the first line at or after it
+    // and scrolls it into sight.
+    void GoToOffset();
+
 signals:
     void BackRequested();
 

@@ -23,6 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     QString LineText(int row) const;
+    // The stored lines, rows 0 to Size() - 1; the closing lines follow them.
+    const ResultStore& Store() const { return *mStore; }
 
     qint64 TextBound(int first, int last) const override;
     QByteArray Text(int first, int last) const override;

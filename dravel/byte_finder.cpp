@@ -1,6 +1,11 @@
 #include "byte_finder.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -116,16 +121,44 @@ std::optional<std::size_t> ByteFinder::FindInBuffer(std::size_t starts) const {
     if (starts == 0) return std::nullopt;
     if (mAnchorSize == 0) return 0;
     const std::uint8_t* anchor = mPattern.Bytes.data() + mAnchorAt;
+    // first[i] is where the anchor of the match starting at i would begin.
     const std::uint8_t* first = mBuffer.data() + mAnchorAt;
-    const std::uint8_t* end = first + starts - 1 + mAnchorSize;
-    for (const std::uint8_t* at = first; at < end;) {
-        const auto left = static_cast<std::size_t>(end - at);
-        const void* hit = mAnchorSize == 1 ? std::memchr(at, anchor[0], left) : ::memmem(at, left, anchor, mAnchorSize);
-        if (hit == nullptr) return std::nullopt;
-        const auto* found = static_cast<const std::uint8_t*>(hit);
-        const auto place = static_cast<std::size_t>(found - first);
-        if (Matches(mBuffer.data() + place)) return place;
-        at = found + 1;
+    if (mAnchorSize == 1) {
+        for (std::size_t i = 0; i < starts;) {
+            const void* hit = std::memchr(first + i, anchor[0], starts - i);
+            if (hit == nullptr) return std::nullopt;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - first);
+            if (Matches(mBuffer.data() + i)) return i;
+            ++i;
+        }
+        return std::nullopt;
+    }
+    // Places where both the anchor's first and last bytes match, sixteen at a
+    // time; only those are compared whole. Two bytes far apart rule out nearly
+    // every place, even in code where single bytes repeat often.
+    const std::size_t last = mAnchorSize - 1;
+    const auto candidate = [&](std::size_t i) {
+        return std::memcmp(first + i + 1, anchor + 1, mAnchorSize - 2) == 0 && Matches(mBuffer.data() + i);
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i firstByte = _mm_set1_epi8(static_cast<char>(anchor[0]));
+    const __m128i lastByte = _mm_set1_epi8(static_cast<char>(anchor[last]));
+    // The loads reach first + i + last + 15, within the starts - 1 + mAnchorSize bytes there.
+    for (; i + 16 <= starts; i += 16) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i + last));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(atFirst, firstByte), _mm_cmpeq_epi8(atLast, lastByte))));
+        while (mask != 0) {
+            const std::size_t place = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (candidate(place)) return place;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < starts; ++i) {
+        if (first[i] == anchor[0] && first[i + last] == anchor[last] && candidate(i)) return i;
     }
     return std::nullopt;
 }

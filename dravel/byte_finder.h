@@ -38,8 +38,9 @@ enum class FindStatus { Running, Found, NotFound, FileError };
 // live; the search resumes where the last step left off.
 class ByteFinder {
 public:
-    // Bytes read at a time.
-    static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+    // Bytes read at a time: small enough that each read is still in the
+    // processor's cache when it is searched.
+    static constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 
     // Opens path and starts the search at from, over the file's first limit
     // bytes at most. False with the reason when the file cannot be opened.

@@ -133,6 +133,8 @@ constexpr FindCase kFindCases[] = {
     {"NoMatch",               "90 90 90",             "91",          0, -1},
     {"FromPastTheEnd",        "90 90 90",             "90",          3, -1},
     {"EmptyFile",             "",                     "90",          0, -1},
+    // Sixty bytes whose first and last bytes match the pattern's, then the match.
+    {"NearMisses", "8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 45 C3 90", "8B 45 C3", 0, 60},
 };
 // clang-format on
 

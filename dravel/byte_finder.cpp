@@ -69,20 +69,17 @@ bool ByteFinder::Start(const std::string& path, FindPattern pattern, std::uint64
     mFrom = from;
     mPosition = from;
 
-    mAnchorAt = 0;
-    mAnchorSize = 0;
-    for (std::size_t i = 0; i < size;) {
-        if (mPattern.Any[i]) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < size && !mPattern.Any[j]) ++j;
-        if (j - i > mAnchorSize) {
-            mAnchorAt = i;
-            mAnchorSize = j - i;
-        }
-        i = j;
+    // The first fixed byte, and the last that differs from it (else the last
+    // fixed byte): in a stretch of one repeated value, as zeros, a pair of
+    // equal bytes would let every place through.
+    mFixedCount = 0;
+    bool differs = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (mPattern.Any[i]) continue;
+        if (mFixedCount++ == 0) mFirstFixed = i;
+        const bool other = mPattern.Bytes[i] != mPattern.Bytes[mFirstFixed];
+        if (other || !differs) mLastFixed = i;
+        differs = differs || other;
     }
     mBuffer.resize(kChunkSize + (size == 0 ? 0 : size - 1));
     mStatus = mPosition < mEnd ? FindStatus::Running : FindStatus::NotFound;
@@ -119,46 +116,41 @@ FindStatus ByteFinder::Step(std::uint64_t budget) {
 
 std::optional<std::size_t> ByteFinder::FindInBuffer(std::size_t starts) const {
     if (starts == 0) return std::nullopt;
-    if (mAnchorSize == 0) return 0;
-    const std::uint8_t* anchor = mPattern.Bytes.data() + mAnchorAt;
-    // first[i] is where the anchor of the match starting at i would begin.
-    const std::uint8_t* first = mBuffer.data() + mAnchorAt;
-    if (mAnchorSize == 1) {
-        for (std::size_t i = 0; i < starts;) {
-            const void* hit = std::memchr(first + i, anchor[0], starts - i);
-            if (hit == nullptr) return std::nullopt;
-            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - first);
-            if (Matches(mBuffer.data() + i)) return i;
-            ++i;
-        }
-        return std::nullopt;
+    if (mFixedCount == 0) return 0;
+    const std::uint8_t* bytes = mBuffer.data();
+    const std::uint8_t firstByte = mPattern.Bytes[mFirstFixed];
+    if (mFixedCount == 1) {
+        const std::uint8_t* first = bytes + mFirstFixed;
+        const void* hit = std::memchr(first, firstByte, starts);
+        if (hit == nullptr) return std::nullopt;
+        return static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - first);
     }
-    // Places where both the anchor's first and last bytes match, sixteen at a
-    // time; only those are compared whole. Two bytes far apart rule out nearly
-    // every place, even in code where single bytes repeat often.
-    const std::size_t last = mAnchorSize - 1;
-    const auto candidate = [&](std::size_t i) {
-        return std::memcmp(first + i + 1, anchor + 1, mAnchorSize - 2) == 0 && Matches(mBuffer.data() + i);
-    };
+    // Places where both sifting bytes match, sixteen at a time; only those
+    // are compared whole. Two bytes rule out nearly every place, even in code,
+    // where single bytes repeat often.
+    const std::uint8_t lastByte = mPattern.Bytes[mLastFixed];
+    const std::uint8_t* first = bytes + mFirstFixed;
+    const std::uint8_t* last = bytes + mLastFixed;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i firstByte = _mm_set1_epi8(static_cast<char>(anchor[0]));
-    const __m128i lastByte = _mm_set1_epi8(static_cast<char>(anchor[last]));
-    // The loads reach first + i + last + 15, within the starts - 1 + mAnchorSize bytes there.
+    const __m128i firstBytes = _mm_set1_epi8(static_cast<char>(firstByte));
+    const __m128i lastBytes = _mm_set1_epi8(static_cast<char>(lastByte));
+    // The loads reach bytes + mLastFixed + starts - 1, within the
+    // starts + Size() - 1 bytes there.
     for (; i + 16 <= starts; i += 16) {
         const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
-        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i + last));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i));
         auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(atFirst, firstByte), _mm_cmpeq_epi8(atLast, lastByte))));
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(atFirst, firstBytes), _mm_cmpeq_epi8(atLast, lastBytes))));
         while (mask != 0) {
             const std::size_t place = i + static_cast<std::size_t>(std::countr_zero(mask));
-            if (candidate(place)) return place;
+            if (Matches(bytes + place)) return place;
             mask &= mask - 1;
         }
     }
 #endif
     for (; i < starts; ++i) {
-        if (first[i] == anchor[0] && first[i + last] == anchor[last] && candidate(i)) return i;
+        if (first[i] == firstByte && last[i] == lastByte && Matches(bytes + i)) return i;
     }
     return std::nullopt;
 }

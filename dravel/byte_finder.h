@@ -67,10 +67,11 @@ private:
 
     orbelin::ReadOnlyFile mFile;
     FindPattern mPattern;
-    // The longest run of fixed bytes, searched for first; the rest is checked
-    // around each place it turns up.
-    std::size_t mAnchorAt = 0;
-    std::size_t mAnchorSize = 0;
+    // Places are sifted by two fixed bytes of the pattern, then the rest is
+    // checked where both match.
+    std::size_t mFixedCount = 0;
+    std::size_t mFirstFixed = 0;
+    std::size_t mLastFixed = 0;
     std::vector<std::uint8_t> mBuffer;
     std::uint64_t mFrom = 0;
     std::uint64_t mPosition = 0;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times Dravel's find through a 3.9 GiB file of random bytes in the page
 # cache, beside a plain memmem scan of the same file (the limit) and, for a
-# text, grep -c -F. The patterns sit in the file's last bytes, so every run
-# reads the whole file.
+# text, grep -c -F. The patterns sit in the file's last bytes and are too
+# long to turn up by chance before them, so every run reads the whole file.
 #
 #   bench/dravel/find_speed.sh BUILD_DIR [RUNS]
 #
@@ -59,8 +59,7 @@ echo "|---|---|---|---|---|"
 row "hex 8B 45 08 C3 90 CC" "Dravel's finder" "$bench" hex "$file" "8B 45 08 C3 90 CC"
 row "hex 8B 45 08 C3 90 CC" "memmem (the limit)" "$bench" memmem "$file" "8B 45 08 C3 90 CC"
 row "hex E8 ?? ?? ?? ?? 8B 45 F8 C3" "Dravel's finder" "$bench" hex "$file" "E8 ?? ?? ?? ?? 8B 45 F8 C3"
-row "hex E8 ?? ?? ?? ?? 8B 45 F8 C3" "memmem of 8B 45 F8 C3 (the limit)" "$bench" memmem "$file" "8B 45 F8 C3"
-row "hex C3 ?? CC (a 1-byte anchor)" "Dravel's finder" "$bench" hex "$file" "C3 ?? CC"
+row "hex 8B ?? 08 ?? 90 ?? E8 ?? 22 (1-byte runs)" "Dravel's finder" "$bench" hex "$file" "8B ?? 08 ?? 90 ?? E8 ?? 22"
 row "text \"$tail_text\"" "Dravel's finder" "$bench" text "$file" "$tail_text"
 row "text \"$tail_text\"" "memmem (the limit)" "$bench" memmem "$file" \
     "$(printf '%s' "$tail_text" | od -An -tx1 | tr -d ' \n')"

@@ -134,6 +134,8 @@ constexpr FindCase kFindCases[] = {
     {"FromPastTheEnd",        "90 90 90",             "90",          3, -1},
     {"EmptyFile",             "",                     "90",          0, -1},
     // Sixty bytes whose first and last bytes match the pattern's, then the match.
+    // Zeros, where the pattern's first and last bytes match at every place.
+    {"ZerosThenTheOneOther", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 02", "00 01 00", 0, 29},
     {"NearMisses", "8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 00 C3 8B 45 C3 90", "8B 45 C3", 0, 60},
 };
 // clang-format on

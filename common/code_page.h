@@ -24,6 +24,10 @@ public:
 
     std::string ToUtf8(std::string_view bytes) const;
 
+    // The bytes of UTF-8 text in this code page; false when a character has
+    // no byte here (or the text is not UTF-8), and bytes is then unspecified.
+    bool FromUtf8(std::string_view text, std::string& bytes) const;
+
 private:
     std::string mName;
     bool mValid = false;

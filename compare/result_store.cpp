@@ -78,6 +78,52 @@ std::uint8_t ResultStore::Byte(std::size_t i) const {
     return chunk.Bytes[chunk.Bytes.size() == 1 ? 0 : line];
 }
 
+std::uint32_t ResultStore::ChunkFirstOffset(std::size_t index) const {
+    return index < mChunks.size() ? mChunks[index].Offsets[0] : mPending->Offsets[0];
+}
+
+std::size_t ResultStore::FirstInChunk(std::size_t index, std::size_t lines, std::uint32_t offset) const {
+    if (index == mChunks.size()) {
+        return static_cast<std::size_t>(std::lower_bound(mPending->Offsets, mPending->Offsets + lines, offset) -
+                                        mPending->Offsets);
+    }
+    const Chunk& chunk = mChunks[index];
+    if (chunk.RunStarts.empty()) {
+        return static_cast<std::size_t>(std::lower_bound(chunk.Offsets.begin(), chunk.Offsets.end(), offset) -
+                                        chunk.Offsets.begin());
+    }
+    // The last run that starts at or below offset; the chunk's first line is
+    // at or below it, so there is one.
+    const auto after = std::upper_bound(chunk.Offsets.begin(), chunk.Offsets.end(), offset);
+    const auto run = static_cast<std::size_t>(after - chunk.Offsets.begin()) - 1;
+    const std::size_t runStart = chunk.RunStarts[run];
+    const std::size_t runEnd = run + 1 < chunk.RunStarts.size() ? chunk.RunStarts[run + 1] : lines;
+    const std::uint64_t into = offset - chunk.Offsets[run];
+    // Past the run's end: the next run, which starts above offset.
+    return into < runEnd - runStart ? runStart + static_cast<std::size_t>(into) : runEnd;
+}
+
+std::size_t ResultStore::FirstAtOrAfter(std::uint32_t offset) const {
+    const std::size_t chunks = (mSize + kChunkMask) >> kChunkBits;
+    // The first chunk that begins above offset; the answer is in the one
+    // before it, or is its first line.
+    std::size_t low = 0;
+    std::size_t high = chunks;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (ChunkFirstOffset(middle) > offset) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    if (low == 0) return 0;
+    const std::size_t chunk = low - 1;
+    const std::size_t first = chunk << kChunkBits;
+    const std::size_t lines = std::min(kChunkLines, mSize - first);
+    return first + FirstInChunk(chunk, lines, offset);
+}
+
 std::size_t ResultStore::MemoryBytes() const {
     std::size_t bytes = mChunks.capacity() * sizeof(Chunk) + (mPending ? sizeof(Pending) : 0);
     for (const Chunk& chunk : mChunks) {

@@ -25,6 +25,12 @@ public:
     std::uint32_t Offset(std::size_t i) const;
     std::uint8_t Byte(std::size_t i) const;
 
+    // The first line whose offset is offset or more; Size() when there is
+    // none. Lines come in offset order (a run only moves forward, and each
+    // line it reports moves the offset it reports on), so this is a binary
+    // search over the chunks' first offsets, then within one chunk's runs.
+    std::size_t FirstAtOrAfter(std::uint32_t offset) const;
+
     // Packs the chunk being filled like the full ones and frees the room it
     // was filled in, for a list that is done; a later AddLine reopens it.
     void Pack();
@@ -55,6 +61,12 @@ private:
     };
 
     void Seal(std::size_t lines);
+    // The offset of the first line of chunk index; the chunk being filled
+    // comes after the sealed ones.
+    std::uint32_t ChunkFirstOffset(std::size_t index) const;
+    // FirstAtOrAfter within one chunk that holds lines lines; lines when every
+    // one of them is below offset.
+    std::size_t FirstInChunk(std::size_t index, std::size_t lines, std::uint32_t offset) const;
 
     std::vector<Chunk> mChunks;
     std::unique_ptr<Pending> mPending;

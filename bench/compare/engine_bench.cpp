@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -164,6 +165,35 @@ void BM_StoreLookup(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_StoreLookup)->ArgName("runs")->Arg(1)->Arg(0);
+
+// Going to an offset in the results (Ctrl+G), at random offsets: 2 billion
+// lines in runs of 1000 offsets with a gap after each (range(0) = 1; built
+// once, about 20 s), or 16 M lines of one offset each, 3 apart.
+void BM_StoreGoTo(benchmark::State& state) {
+    const bool runs = state.range(0) != 0;
+    // Built once: the benchmark calls this again as it settles the iterations.
+    static std::unique_ptr<ResultStore> built[2];
+    if (!built[runs]) {
+        const std::uint64_t lines = runs ? 2'000'000'000 : std::uint64_t{1} << 24;
+        built[runs] = std::make_unique<ResultStore>();
+        for (std::uint64_t i = 0; i < lines; ++i) {
+            built[runs]->AddLine(static_cast<std::uint32_t>(runs ? i + i / 1000 : i * 3), 0x41);
+        }
+        built[runs]->Pack();
+    }
+    const ResultStore& store = *built[runs];
+    const std::uint32_t last = store.Offset(store.Size() - 1);
+    std::mt19937_64 rng(9);
+    std::vector<std::uint32_t> offsets(4096);
+    for (auto& offset : offsets) offset = static_cast<std::uint32_t>(rng() % (std::uint64_t{last} + 1));
+    for (auto _ : state) {
+        for (const std::uint32_t offset : offsets) benchmark::DoNotOptimize(store.FirstAtOrAfter(offset));
+    }
+    state.counters["lines"] = static_cast<double>(store.Size());
+    state.counters["store_MB"] = static_cast<double>(store.MemoryBytes()) / 1e6;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(offsets.size()));
+}
+BENCHMARK(BM_StoreGoTo)->ArgName("runs")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteLines(benchmark::State& state) {
     const LineFormatter formatter(orbelin::CodePage("windows-1252"));

@@ -1,13 +1,12 @@
 #include "frm_main.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -37,7 +36,6 @@ namespace {
 constexpr int kDesignWidth = 5985;
 constexpr int kDesignHeight = 3375;
 constexpr int kSliceMilliseconds = 30;
-constexpr int kProgressSteps = 1000;
 // Room for the closing lines within a list view's int row count.
 constexpr std::size_t kMaxListLines = INT_MAX - 3;
 
@@ -56,16 +54,6 @@ std::string ToStd(const QString& text) { return text.toStdString(); }
 // A file that cannot be read: its path as listed, a blank line, the reason.
 QString FailureText(const orbelin::FileFailure& failure) {
     return QString::fromStdString(failure.Path) + "\n\n" + QString::fromStdString(failure.Reason);
-}
-
-// Each path of the label cut in the middle to half the screen, so that long
-// paths keep their file names and the dialog stays within the screen.
-QString ElidedRunLabel(const QString& label, const QWidget& dialog) {
-    const QScreen* screen = dialog.screen();
-    const int width = screen != nullptr ? screen->availableGeometry().width() / 2 : 480;
-    QStringList lines = label.split('\n');
-    for (QString& line : lines) line = dialog.fontMetrics().elidedText(line, Qt::ElideMiddle, width);
-    return lines.join('\n');
 }
 
 }  // namespace
@@ -146,17 +134,17 @@ void FrmMain::ConnectControls() {
 // The results window and the progress dialog are children, so ~QWidget would
 // delete them too, but only once mRun, mStore and these pointers are gone,
 // with both windows still connected to BackFromResults and CancelRun. Deleted
-// here, they go while the form is whole. Qt 6.4 sends those slots nothing as
-// the windows go (tried with results shown and with a run under way); this
-// keeps a later signal from reaching a half-destroyed form.
+// here (the progress dialog with mProgress), they go while the form is whole.
+// Qt 6.4 sends those slots nothing as the windows go (tried with results
+// shown and with a run under way); this keeps a later signal from reaching a
+// half-destroyed form.
 FrmMain::~FrmMain() {
     if (mResults) delete mResults.data();
-    if (mProgress) delete mProgress.data();
 }
 
 FrmResults* FrmMain::Results() const { return mResults.data(); }
 
-QProgressDialog* FrmMain::Progress() const { return mProgress.data(); }
+QProgressDialog* FrmMain::Progress() const { return mProgress.Dialog(); }
 
 QString FrmMain::Entry(int k) const { return QString::fromStdString(mLanguage.Entry(k)); }
 
@@ -298,7 +286,7 @@ void FrmMain::CompareFiles() {
     request.Smart = mCheck1->isChecked();
     request.Reverse = mCheck3->isChecked();
 
-    mRunLabel = mCombo1->currentText() + "\n" + mCombo2->currentText();
+    const QString runLabel = mCombo1->currentText() + "\n" + mCombo2->currentText();
     mRun = std::make_unique<CompareRun>();
     switch (mRun->Start(request)) {
         case RunStatus::RangeError:
@@ -309,7 +297,8 @@ void FrmMain::CompareFiles() {
         case RunStatus::Running: break;
     }
     mStore = std::make_unique<ResultStore>(mMaxListLines);
-    mRunClock.start();
+    // The host's caption for Cancel, as on the window's own button.
+    mProgress.Begin(windowTitle(), runLabel, [this] { CancelRun(); }, Entry(orbelin::kEntryCancelCaption));
     // A short or empty run ends within this first slice and shows its results at once.
     mSliceTimer->start();
     RunSlice();
@@ -327,32 +316,7 @@ void FrmMain::RunSlice() {
     } while (status == RunStatus::Running && slice.elapsed() < kSliceMilliseconds);
 
     if (status == RunStatus::Running) {
-        if (!mProgress && mRunClock.elapsed() >= mProgressDelay) {
-            mProgress = new QProgressDialog(this);
-            mProgress->setObjectName("Progress");
-            mProgress->setWindowTitle(windowTitle());
-            mProgress->setLabelText(ElidedRunLabel(mRunLabel, *mProgress));
-            // The host's caption for Cancel, as on the window's own button.
-            mProgress->setCancelButtonText(Entry(orbelin::kEntryCancelCaption));
-            // The bar is set directly: the dialog's own setValue would run
-            // the event loop from inside this slice.
-            auto* bar = new QProgressBar(mProgress);
-            bar->setObjectName("ProgressBar");
-            mProgress->setBar(bar);
-            mProgress->setRange(0, kProgressSteps);
-            mProgress->setAutoClose(false);
-            mProgress->setAutoReset(false);
-            mProgress->setWindowModality(Qt::WindowModal);
-            connect(mProgress, &QProgressDialog::canceled, this, &FrmMain::CancelRun);
-            connect(mProgress, &QDialog::rejected, this, &FrmMain::CancelRun);
-            mProgress->show();
-        }
-        if (mProgress) {
-            if (auto* bar = mProgress->findChild<QProgressBar*>("ProgressBar")) {
-                const auto done = static_cast<double>(mRun->RoundsDone()) / static_cast<double>(mRun->Rounds());
-                bar->setValue(static_cast<int>(done * kProgressSteps));
-            }
-        }
+        mProgress.Update(static_cast<double>(mRun->RoundsDone()) / static_cast<double>(mRun->Rounds()));
         return;
     }
 
@@ -379,11 +343,7 @@ void FrmMain::EndRun() {
         mStore.reset();
         orbelin::ReturnFreedMemory();
     }
-    if (mProgress) {
-        mProgress->hide();
-        mProgress->deleteLater();
-        mProgress = nullptr;
-    }
+    mProgress.End();
 }
 
 void FrmMain::CancelRun() {

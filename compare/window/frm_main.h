@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <cstddef>
@@ -11,11 +10,11 @@
 #include "compare_run.h"
 #include "language_table.h"
 #include "result_store.h"
+#include "slice_progress.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QProgressDialog;
 class QPushButton;
 class QTimer;
 
@@ -49,7 +48,7 @@ public:
 
     // How long a run goes before it shows its progress, and how many rounds
     // one step of a slice takes.
-    void SetProgressDelay(int milliseconds) { mProgressDelay = milliseconds; }
+    void SetProgressDelay(int milliseconds) { mProgress.SetDelay(milliseconds); }
     void SetStepRounds(std::uint64_t rounds) { mStepRounds = rounds; }
     // The most lines a results list takes; a run that finds more stops there.
     void SetMaxListLines(std::size_t lines) { mMaxListLines = lines; }
@@ -102,11 +101,8 @@ private:
     std::unique_ptr<CompareRun> mRun;
     std::unique_ptr<ResultStore> mStore;
     QTimer* mSliceTimer = nullptr;
-    QElapsedTimer mRunClock;
-    QString mRunLabel;
-    QPointer<QProgressDialog> mProgress;
+    orbelin::SliceProgress mProgress{this};
     QPointer<FrmResults> mResults;
-    int mProgressDelay = 500;
     std::uint64_t mStepRounds = std::uint64_t{1} << 22;
     std::size_t mMaxListLines;
 };

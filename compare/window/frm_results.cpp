@@ -2,8 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "go_to_dialog.h"
 #include "language_entries.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
@@ -59,6 +61,15 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<R
     setFixedSize(orbelin::TwipsSize(*this, kDesignWidth, kDesignHeight));
 
     connect(mCommand1, &QPushButton::clicked, this, &FrmResults::BackRequested);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
+            &FrmResults::GoToOffset);
+}
+
+void FrmResults::GoToOffset() {
+    GoToDialog dialog(mModel->Store(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    mList1->SetCurrentRow(static_cast<qint64>(dialog.Line()));
+    mList1->setFocus();
 }
 
 void FrmResults::reject() { mCommand1->click(); }

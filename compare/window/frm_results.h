@@ -29,6 +29,9 @@ public:
     // Empties the list at once, so its memory goes back before the window,
     // which Back leaves to the event loop to delete.
     void ReleaseLines();
+    // Ctrl+G: asks for an offset, then selects the first line at or after it
+    // and scrolls it into sight.
+    void GoToOffset();
 
 signals:
     void BackRequested();

@@ -23,6 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     QString LineText(int row) const;
+    // The stored lines, rows 0 to Size() - 1; the closing lines follow them.
+    const ResultStore& Store() const { return *mStore; }
 
     // Drops every line, closing lines included, and the memory they held.
     void Clear();

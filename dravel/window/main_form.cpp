@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "find_runner.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
@@ -37,7 +38,8 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
       mProgramDir(programDir),
       mGrid(new ListingGrid(this)),
       mModel(new ListingModel(this)),
-      mCommand1(new QPushButton(this)) {
+      mCommand1(new QPushButton(this)),
+      mFind(new FindRunner(this)) {
     setObjectName("MainForm");
     QFont formFont("Courier New");
     formFont.setPointSizeF(9);
@@ -65,6 +67,14 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(mCommand1, &QPushButton::clicked, this, [this] { emit Ended(0); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
+
+    // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
+    mFind->setObjectName("Find");
+    connect(mFind, &FindRunner::Found, this, &MainForm::ListFrom);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
+            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mShownStart); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+            [this] { mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, mShownStart + 1); });
 
     setWindowTitle("Parsing elements...");
     resize(orbelin::TwipsSize(*this, 9600, 7200));
@@ -187,6 +197,18 @@ void MainForm::ShowPage(bool first) {
         mDecoder.NextPage(*mModel);
     }
     mModel->EndPage();
+    mShownStart = mDecoder.State().PageStart;
+    mGrid->setUpdatesEnabled(true);
+    mGrid->setFocus();
+}
+
+void MainForm::ListFrom(std::uint32_t start) {
+    mGrid->setUpdatesEnabled(false);
+    mModel->BeginPage();
+    mDecoder.State().PageStart = start;
+    mDecoder.ListPage(start, *mModel);
+    mModel->EndPage();
+    mShownStart = start;
     mGrid->setUpdatesEnabled(true);
     mGrid->setFocus();
 }

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace dravel {
 
+class FindRunner;
 class ListingGrid;
 class ListingModel;
 
@@ -44,6 +45,8 @@ private:
     void Maximise();
     void ShowPage(bool first);
     void OnCharTyped(QChar character);
+    // Lists a page from start, as if paged there.
+    void ListFrom(std::uint32_t start);
     void FailStartup(const orbelin::FileFailure& failure);
 
     QString mProgramDir;
@@ -52,6 +55,9 @@ private:
     ListingGrid* mGrid;
     ListingModel* mModel;
     QPushButton* mCommand1;
+    FindRunner* mFind;
+    // Where the page shown begins: PageStart, which a later activation resets.
+    std::int64_t mShownStart = 0;
     bool mActivating = false;
     bool mEnded = false;
 };

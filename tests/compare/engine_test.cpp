@@ -689,6 +689,72 @@ TEST_P(StoreTable, ReadsBackEveryLineCompactly) {
 INSTANTIATE_TEST_SUITE_P(Patterns, StoreTable, ::testing::ValuesIn(kStoreCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Going to an offset finds the first line at or after it, as a search over
+// every line's offset would: at each line's offset and either side of it,
+// across chunk edges, in the chunk being filled and once packed.
+TEST_P(StoreTable, FindsTheFirstLineAtOrAfterAnOffset) {
+    const StoreCase& c = GetParam();
+    constexpr std::uint32_t kLines = 40001;  // two full chunks and part of a third
+    ResultStore store;
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < kLines; ++i) {
+        offsets.push_back(c.OffsetOf(i));
+        ASSERT_TRUE(store.AddLine(offsets.back(), c.ByteOf(i)));
+    }
+    const auto expected = [&](std::uint32_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
+    };
+    for (const bool packed : {false, true}) {
+        if (packed) store.Pack();
+        for (const std::uint32_t offset : {0u, UINT32_MAX, offsets.front(), offsets.back(), offsets.back() + 1}) {
+            ASSERT_EQ(store.FirstAtOrAfter(offset), expected(offset)) << offset << (packed ? " packed" : "");
+        }
+        for (std::uint32_t i = 0; i < kLines; ++i) {
+            for (const std::uint32_t offset : {offsets[i] - 1, offsets[i], offsets[i] + 1}) {
+                ASSERT_EQ(store.FirstAtOrAfter(offset), expected(offset))
+                    << "line " << i << " offset " << offset << (packed ? " packed" : "");
+            }
+        }
+    }
+}
+
+TEST(ResultStore, EmptyListHasNoLineAtAnyOffset) {
+    ResultStore store;
+    EXPECT_EQ(store.FirstAtOrAfter(0), 0u);
+    store.Pack();
+    EXPECT_EQ(store.FirstAtOrAfter(UINT32_MAX), 0u);
+}
+
+// The offsets a run reports only grow, in every mode: the base offset in a
+// plain run, the other file's in a smart run, where it runs ahead.
+TEST(ResultStore, LinesOfEveryModeAreInOffsetOrder) {
+    std::mt19937 rng(11);
+    std::string base(300000, '\0');
+    for (char& c : base) c = static_cast<char>(rng() % 4);
+    std::string other = base;
+    for (std::size_t i = 0; i < other.size(); i += 50) other[i] = static_cast<char>(rng() % 4);
+    other.insert(1000, "inserted");
+    TempDir dir;
+    const std::string basePath = dir.Write("base", base);
+    const std::string otherPath = dir.Write("other", other);
+    for (const bool smart : {false, true}) {
+        for (const bool reverse : {false, true}) {
+            CompareRequest request{basePath, otherPath, "0", DefaultRangeEnd(base.size()), smart, reverse};
+            ResultStore store;
+            CompareRun run;
+            ASSERT_EQ(CompareFiles(request, store, run), RunStatus::Finished);
+            store.Pack();
+            ASSERT_GT(store.Size(), 1000u);
+            for (std::size_t i = 1; i < store.Size(); ++i) {
+                ASSERT_LT(store.Offset(i - 1), store.Offset(i)) << "smart " << smart << " reverse " << reverse;
+            }
+            for (const std::size_t line : {std::size_t{0}, store.Size() / 3, store.Size() - 1}) {
+                EXPECT_EQ(store.FirstAtOrAfter(store.Offset(line)), line);
+            }
+        }
+    }
+}
+
 // A reverse run over two similar files lists long runs of offsets.
 TEST(ResultStore, ReverseRunOfSimilarFilesTakesAboutAByteALine) {
     std::mt19937 rng(7);

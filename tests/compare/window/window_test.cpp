@@ -37,6 +37,7 @@
 #include "fonts.h"
 #include "frm_main.h"
 #include "frm_results.h"
+#include "hex_text.h"
 #include "language_entries.h"
 #include "line_text_source.h"
 #include "message_recorder.h"
@@ -1227,6 +1228,65 @@ private slots:
         QCOMPARE(caption, EntryText(orbelin::kEntryRangeMessageCaption));
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(!form.Results());
+    }
+
+    // Ctrl+G over 40001 lines in runs of 100 offsets, 1000 apart: line i is at
+    // offset 100 + i / 100 * 1000 + i % 100 (hex 100, then decimal steps).
+    // Row -1: the dialog says why and stays, and the selection stays as it was.
+    void goToSelectsTheFirstLineAtOrAfterTheOffset_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("problem");
+        const QString badText = "Type an offset in hex digits, with or without 0x, or as 0000:1A2F.";
+        QTest::newRow("before the first line") << "0" << 0 << "";
+        QTest::newRow("the first line") << "0x100" << 0 << "";
+        QTest::newRow("between two runs") << "200" << 100 << "";
+        QTest::newRow("last line of a chunk") << "27E0B" << 16383 << "";
+        QTest::newRow("first line of the next chunk") << "0002:7E0C" << 16384 << "";
+        QTest::newRow("last line, spaces around") << "  0x61b80 " << 40000 << "";
+        QTest::newRow("past the last line") << "61B81" << -1
+                                            << "No line is at or after offset 0006:1B81: the last line is at "
+                                               "offset 0006:1B80.";
+        QTest::newRow("past 32 bits") << "100000000" << -1 << badText;
+        QTest::newRow("not an offset") << "12 34" << -1 << badText;
+    }
+
+    void goToSelectsTheFirstLineAtOrAfterTheOffset() {
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        QFETCH(QString, problem);
+        auto store = std::make_unique<ResultStore>();
+        for (std::uint32_t i = 0; i < 40001; ++i) QVERIFY(store->AddLine(0x100 + i / 100 * 1000 + i % 100, 0x41));
+        store->Pack();
+        const orbelin::LanguageTable language;
+        FrmResults results(language, std::move(store), {"", "EOF met in ", "other"});
+        results.show();
+        results.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        auto* list = Child<ResultListView>(results, "List1");
+        const int before = list->CurrentRow();
+
+        QString shownProblem;
+        bool stayed = false;
+        orbelin::test::AnswerNextModal([&](QDialog* dialog) {
+            Child<QLineEdit>(*dialog, "OffsetText")->setText(typed);
+            dialog->accept();
+            stayed = dialog->isVisible();
+            if (Child<QLabel>(*dialog, "Problem")->isVisible())
+                shownProblem = Child<QLabel>(*dialog, "Problem")->text();
+            if (stayed) dialog->reject();
+        });
+        QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(shownProblem, problem);
+        QCOMPARE(stayed, row < 0);
+        QCOMPARE(list->CurrentRow(), row < 0 ? before : row);
+        if (row >= 0) {
+            QCOMPARE(list->SelectionFirst(), row);
+            QCOMPARE(list->SelectionLast(), row);
+            QVERIFY(!list->RowRect(row).isEmpty());
+            QVERIFY(list->RowText(row).startsWith(QString::fromStdString(orbelin::OffsetText(
+                0x100 + static_cast<std::uint32_t>(row) / 100 * 1000 + static_cast<std::uint32_t>(row) % 100))));
+        }
     }
 
 private:

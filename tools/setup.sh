@@ -10,7 +10,7 @@ ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tid
   fonts-liberation2 fonts-wine poppler-utils
   xvfb xauth xdotool x11-utils xclip imagemagick openbox
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  nasm binutils libzydis-dev libcapstone-dev libc6-i386
+  nasm binutils libzydis-dev libc6-i386
   dpkg-dev file lintian"
 
 # The files ./run.sh opens when given none, relative to the repository.

@@ -30,13 +30,14 @@ orbelin_install_packages() {
         --no-install-recommends $missing
 }
 
-# Also gives the programs started afterwards a private runtime folder if the
-# session has none.
+# orbelin_build [TARGET...]: the given targets, or everything when none is
+# named. Also gives the programs started afterwards a private runtime folder
+# if the session has none.
 orbelin_build() {
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ORBELIN_ROOT/build/xdg-runtime}
     mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
     cmake -S "$ORBELIN_ROOT" -B "$ORBELIN_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)"
+    cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)" ${1:+--target "$@"}
 }
 
 ORBELIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

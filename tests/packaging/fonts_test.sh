@@ -13,14 +13,21 @@ depends=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_DEPENDS "\(.*\)")$/\1/p' "$build/C
 fonts=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep '^fonts-' || true)
 [ -n "$fonts" ] || { echo "the package depends on no font package: '$depends'"; exit 1; }
 
-# A font folder of a package is one fontconfig scans on any system (below
-# /usr/share/fonts); fonts elsewhere (Wine's) the programs load themselves.
+# fontconfig scans the packages' folders below /usr/share/fonts; the fonts
+# they put elsewhere (Wine's) the programs look for in the data folders, which
+# are limited the same way.
 files=""
 for package in $fonts; do
     files+=$(dpkg -L "$package")$'\n' || { echo "$package is not installed"; exit 1; }
 done
-folders=$(grep -E '^/usr/share/fonts/.*\.(ttf|otf|ttc|pfb)$' <<<"$files" | xargs -r -n 1 dirname | sort -u || true)
+fontFiles=$(grep -E '^/usr/share/.*\.(ttf|otf|ttc|pfb)$' <<<"$files" || true)
+folders=$(grep '^/usr/share/fonts/' <<<"$fontFiles" | xargs -r -n 1 dirname | sort -u || true)
 [ -n "$folders" ] || { echo "no font folder in $(echo $fonts)"; exit 1; }
+mkdir "$work/share"
+for other in $(grep -v '^/usr/share/fonts/' <<<"$fontFiles" | xargs -r -n 1 dirname | sort -u); do
+    mkdir -p "$(dirname "$work/share/${other#/usr/share/}")"
+    ln -s "$other" "$work/share/${other#/usr/share/}"
+done
 {
     echo '<?xml version="1.0"?>'
     echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
@@ -31,7 +38,8 @@ folders=$(grep -E '^/usr/share/fonts/.*\.(ttf|otf|ttc|pfb)$' <<<"$files" | xargs
     echo '  <include ignore_missing="yes">/etc/fonts/conf.d</include>'
     echo '</fontconfig>'
 } >"$work/fonts.conf"
-export FONTCONFIG_FILE=$work/fonts.conf HOME=$work XDG_CONFIG_HOME=$work/config
+export FONTCONFIG_FILE=$work/fonts.conf HOME=$work XDG_CONFIG_HOME=$work/config \
+    XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/share
 echo "fonts from: $(echo $fonts) ($(echo $folders))"
 
 # Only those folders' fonts are seen, and Courier New is Liberation Mono.

@@ -7,7 +7,7 @@ set -euo pipefail
 
 ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tidy pkg-config python3
   qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-wine poppler-utils
+  fonts-liberation2 fonts-wine fontconfig poppler-utils
   xvfb xauth xdotool x11-utils xclip imagemagick openbox
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   nasm binutils libzydis-dev libc6-i386

@@ -11,7 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 orbelin_install_packages
-orbelin_build
+# Only what the run shows: the host stand-in installs the three programs and
+# Faq's pages; ./test.sh builds the rest.
+orbelin_build dravel compare faq
 
 program=${1:-dravel}
 [ $# -gt 0 ] && shift
@@ -27,6 +29,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 echo "No display: running $program under Xvfb."
-export ORBELIN_SHOT="$PWD/build/screenshots/$program.png"
+language=${ORBELIN_LANGUAGE:-English}
+export ORBELIN_SHOT="$PWD/build/screenshots/$program-${language,,}.png"
 mkdir -p "$(dirname "$ORBELIN_SHOT")"
 tests/desktop/with_desktop.sh --timeout 120 tools/show_headless.sh "$program" "$@"

@@ -7,10 +7,10 @@ set -euo pipefail
 
 ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tidy pkg-config python3
   qt6-base-dev qt6-l10n-tools qt6-translations-l10n libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-wine poppler-utils
+  fonts-liberation2 fonts-wine fontconfig poppler-utils
   xvfb xauth xdotool x11-utils xclip imagemagick openbox
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  nasm binutils libzydis-dev libcapstone-dev libc6-i386
+  nasm binutils libzydis-dev libc6-i386
   dpkg-dev file lintian"
 
 # The files ./run.sh opens when given none, relative to the repository.
@@ -30,13 +30,14 @@ orbelin_install_packages() {
         --no-install-recommends $missing
 }
 
-# Also gives the programs started afterwards a private runtime folder if the
-# session has none.
+# orbelin_build [TARGET...]: the given targets, or everything when none is
+# named. Also gives the programs started afterwards a private runtime folder
+# if the session has none.
 orbelin_build() {
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ORBELIN_ROOT/build/xdg-runtime}
     mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
     cmake -S "$ORBELIN_ROOT" -B "$ORBELIN_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)"
+    cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)" ${1:+--target "$@"}
 }
 
 ORBELIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$1; shift
-ORBELIN_SHOT=${ORBELIN_SHOT:-$PWD/build/screenshots/$program.png}
+language=${ORBELIN_LANGUAGE:-English}
+ORBELIN_SHOT=${ORBELIN_SHOT:-$PWD/build/screenshots/$program-${language,,}.png}
 mkdir -p "$(dirname "$ORBELIN_SHOT")"
 
-tools/host/orbelin-host --language "${ORBELIN_LANGUAGE:-English}" "$program" "$@" &
+tools/host/orbelin-host --language "$language" "$program" "$@" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 

@@ -63,6 +63,7 @@ const ListCase kListCases[] = {
      std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
     {"ContinuousFromStart", "--start 8", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
     {"ContinuousFromHexStart", "--start 0x0A", std::string(kRowA)},
+    {"ContinuousFromListingForm", "--start 0000:000A", std::string(kRowA)},
     {"StartPastTheEnd", "--start FFFFFFFF", ""},
     {"TwoRowPages", "--page-rows 2 --pages 4",
      std::string(kRow0) + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) + std::string(kRow9) +

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks what it holds and what it depends on, and
-# has lintian check it: any error fails.
+# has lintian check it: any error or hardening tag fails.
 set -euo pipefail
 build=$1 repo=$2
 source "$repo/tests/packaging/layout.sh"
@@ -14,11 +14,19 @@ deb=$(ls "$work"/orbelin-tools_*.deb)
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
 same_files "dpkg-deb -c" "$(package_layout)" "$listed"
 depends=$(dpkg-deb -f "$deb" Depends)
-case "$depends" in *libqt6widgets6*) ;; *) echo "Depends lacks Qt: $depends"; exit 1 ;; esac
+# The libraries, and the fonts the windows are laid out for.
+for needed in libqt6widgets6 fonts-liberation2 fonts-wine; do
+    case ", $depends," in *", $needed"[\ ,]*) ;; *) echo "Depends lacks $needed: $depends"; exit 1 ;; esac
+done
 
-report=$(lintian "$deb" 2>&1 || true)
+report=$(lintian -I --pedantic "$deb" 2>&1 || true)
 echo "${report:-lintian: nothing to report}"
 if grep -q '^E:' <<<"$report"; then
     echo "lintian reports errors"
+    exit 1
+fi
+# Built with the usual hardening: fortified calls, relro, bind now, PIE.
+if grep -q ' hardening-' <<<"$report"; then
+    echo "lintian finds a program built without hardening"
     exit 1
 fi

@@ -11,6 +11,7 @@ package_layout() {
         host_layout | sed 's|^|lib/orbelin-tools/|'
         printf '%s\n' bin/compare-list bin/dravel-list \
             share/doc/orbelin-tools/changelog.gz share/doc/orbelin-tools/copyright \
+            share/lintian/overrides/orbelin-tools \
             share/man/man1/compare-list.1.gz share/man/man1/dravel-list.1.gz
     } | LC_ALL=C sort
 }

@@ -1,15 +1,18 @@
 // compare-list [--from HEX] [--to HEX] [--smart] [--reverse] BASE OTHER
 // Prints the lines the results list would hold, one per line, in UTF-8.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "code_page.h"
 #include "command_line.h"
 #include "compare_run.h"
 #include "file_stream.h"
+#include "hex_text.h"
 #include "output_buffer.h"
 #include "result_line.h"
 
@@ -25,6 +28,7 @@ constexpr std::string_view kUsage = "usage: compare-list [--from HEX] [--to HEX]
 constexpr std::string_view kHelp =
     "  --from HEX   first offset compared (0 by default)\n"
     "  --to HEX     offset just past the last byte compared (the base file's length by default)\n"
+    "               HEX: up to FFFFFFFF, as hex digits with or without 0x, or as 0001:0A2F\n"
     "  --smart      let OTHER run ahead where bytes were inserted into it\n"
     "  --reverse    list the bytes that are equal instead of those that differ\n"
     "  -h, --help   show this text\n"
@@ -54,12 +58,20 @@ private:
 };
 
 struct Arguments {
-    std::optional<std::string> From;
-    std::optional<std::string> To;
+    std::optional<std::uint32_t> From;
+    std::optional<std::uint32_t> To;
     bool Smart = false;
     bool Reverse = false;
     std::vector<std::string> Paths;
 };
+
+// An offset as the window's range fields hold it: eight hex digits, which
+// their lenient reading takes back whole.
+std::string FieldText(std::uint32_t offset) {
+    std::string text(8, '0');
+    orbelin::WriteHex32(text.data(), offset);
+    return text;
+}
 
 // The same defaults choosing the base file fills in: the whole base file.
 // Its length is needed only for the default end; false when it cannot be
@@ -68,8 +80,8 @@ bool BuildRequest(const Arguments& args, CompareRequest& request, orbelin::FileF
     std::uint64_t baseLength = 0;
     if (!args.To && !MeasureFile(args.Paths[0], baseLength, failure)) return false;
     request = DefaultRequest(args.Paths[0], args.Paths[1], baseLength);
-    if (args.From) request.FromText = *args.From;
-    if (args.To) request.ToText = *args.To;
+    if (args.From) request.FromText = FieldText(*args.From);
+    if (args.To) request.ToText = FieldText(*args.To);
     request.Smart = args.Smart;
     request.Reverse = args.Reverse;
     return true;
@@ -104,13 +116,29 @@ int ListLines(const CompareRequest& request) {
     return orbelin::kExitDone;
 }
 
+// Returns an empty text on success, else what is wrong.
+std::string ReadArguments(const orbelin::CommandLine& line, Arguments& args) {
+    if (line.Operands().size() != 2) return "two files are needed";
+    for (const auto& [option, offset] : {std::pair{"--from", &args.From}, std::pair{"--to", &args.To}}) {
+        if (const std::optional<std::string> text = line.Value(option)) {
+            *offset = orbelin::ParseOffsetText(*text);
+            if (!*offset) return std::string("bad ") + option + " value '" + *text + "'";
+        }
+    }
+    args.Smart = line.Has("--smart");
+    args.Reverse = line.Has("--reverse");
+    args.Paths = line.Operands();
+    return {};
+}
+
 int Run(int argc, char** argv) {
     orbelin::CommandLine line({"--from", "--to"}, {"--smart", "--reverse"});
     if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
     if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
-    if (line.Operands().size() != 2) return orbelin::UsageError(kTool, "two files are needed", kUsage);
-    const Arguments args{line.Value("--from"), line.Value("--to"), line.Has("--smart"), line.Has("--reverse"),
-                         line.Operands()};
+    Arguments args;
+    if (const std::string problem = ReadArguments(line, args); !problem.empty()) {
+        return orbelin::UsageError(kTool, problem, kUsage);
+    }
     CompareRequest request;
     orbelin::FileFailure failure;
     if (!BuildRequest(args, request, failure)) return orbelin::FileError(kTool, failure);

@@ -25,7 +25,8 @@ constexpr std::string_view kUsage =
     "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
 
 constexpr std::string_view kHelp =
-    "  --start HEX     list from offset HEX (hexadecimal, 0x allowed) instead of 0\n"
+    "  --start HEX     list from offset HEX instead of 0: up to FFFFFFFF, as hex digits with or\n"
+    "                  without 0x, or as 0001:0A2F\n"
     "  --page-rows R   list the pages the window shows with R rows visible, each followed by\n"
     "                  '=', a tab and the next page's start\n"
     "  --pages N       with --page-rows, list N pages (1 by default)\n"
@@ -76,11 +77,11 @@ private:
     orbelin::OutputBuffer& mOut;
 };
 
+// A whole decimal number that fits value.
 template <typename Number>
-bool ParseNumber(std::string_view text, int base, Number& value) {
-    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+bool ParseNumber(std::string_view text, Number& value) {
     if (text.empty() || text[0] == '+') return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
@@ -97,13 +98,15 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     if (files.size() != 1) return files.empty() ? "no FILE" : "more than one FILE";
     options.Path = files[0];
     if (const std::optional<std::string> start = line.Value("--start")) {
-        if (!ParseNumber(*start, 16, options.Start)) return "bad --start value '" + *start + "'";
+        const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(*start);
+        if (!offset) return "bad --start value '" + *start + "'";
+        options.Start = *offset;
     }
     if (const std::optional<std::string> rows = line.Value("--page-rows")) {
-        if (!ParseNumber(*rows, 10, options.PageRows.emplace())) return "bad --page-rows value '" + *rows + "'";
+        if (!ParseNumber(*rows, options.PageRows.emplace())) return "bad --page-rows value '" + *rows + "'";
     }
     if (const std::optional<std::string> pages = line.Value("--pages")) {
-        if (!ParseNumber(*pages, 10, options.Pages) || options.Pages < 1) return "bad --pages value '" + *pages + "'";
+        if (!ParseNumber(*pages, options.Pages) || options.Pages < 1) return "bad --pages value '" + *pages + "'";
     }
     if (line.Has("--start") && line.Has("--page-rows")) return "--start does not go with --page-rows";
     if (line.Has("--pages") && !line.Has("--page-rows")) return "--pages needs --page-rows";

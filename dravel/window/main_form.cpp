@@ -9,7 +9,10 @@
 #include <QShortcut>
 #include <array>
 #include <cmath>
+#include <functional>
 
+#include "exe_header.h"
+#include "go_to_dialog.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
@@ -54,6 +57,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     mGrid->horizontalHeader()->setFixedHeight(rowHeight);
     mGrid->move(0, 0);
     connect(mGrid, &ListingGrid::CharTyped, this, &MainForm::OnCharTyped);
+    connect(mGrid, &ListingGrid::PageKey, this, &MainForm::OnPageKey);
 
     mCommand1->setObjectName("Command1");
     QFont buttonFont("Tahoma");
@@ -64,6 +68,8 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(mCommand1, &QPushButton::clicked, this, [this] { emit Ended(0); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
+    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(goTo, &QShortcut::activated, this, &MainForm::OpenGoTo);
 
     setWindowTitle("Parsing elements...");
     resize(orbelin::TwipsSize(*this, 9600, 7200));
@@ -98,7 +104,7 @@ void MainForm::Activate() {
     SetupGrid();
     if (!state.ListingShown) {
         mModel->BeginPage();
-        mDecoder.ListPage(state.PageStart, *mModel);
+        mPager.StartPage(*mModel);
         mModel->EndPage();
         state.ListingShown = true;
         setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
@@ -173,23 +179,54 @@ void MainForm::Maximise() {
     }
 }
 
-void MainForm::ShowPage(bool first) {
+void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
     // Built out of sight and drawn once.
     mGrid->setUpdatesEnabled(false);
     mModel->BeginPage();
-    if (first) {
-        mDecoder.FirstPage(*mModel);
-    } else {
-        mDecoder.NextPage(*mModel);
-    }
+    list(*mModel);
     mModel->EndPage();
     mGrid->setUpdatesEnabled(true);
     mGrid->setFocus();
 }
 
-void MainForm::NextPage() { ShowPage(false); }
+void MainForm::NextPage() {
+    ShowPage([this](RowSink& sink) { mPager.NextPage(sink); });
+}
 
-void MainForm::FirstPage() { ShowPage(true); }
+void MainForm::FirstPage() {
+    ShowPage([this](RowSink& sink) { mPager.FirstPage(sink); });
+}
+
+void MainForm::PreviousPage() {
+    ShowPage([this](RowSink& sink) { mPager.PreviousPage(sink); });
+}
+
+void MainForm::LastPage() {
+    ShowPage([this](RowSink& sink) { mPager.LastPage(sink); });
+}
+
+void MainForm::GoTo(std::uint32_t offset) {
+    ShowPage([this, offset](RowSink& sink) { mPager.GoTo(offset, sink); });
+}
+
+void MainForm::OpenGoTo() {
+    if (!mDecoder.State().ListingShown || findChild<GoToDialog*>() != nullptr) return;
+    auto* dialog = new GoToDialog(mDecoder.State().FileLength, ReadExeHeader(mDecoder.State().FileData), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
+    connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
+    dialog->open();
+}
+
+void MainForm::OnPageKey(int key) {
+    switch (key) {
+        case Qt::Key_PageDown: NextPage(); break;
+        case Qt::Key_PageUp: PreviousPage(); break;
+        case Qt::Key_Home: FirstPage(); break;
+        case Qt::Key_End: LastPage(); break;
+        default: break;
+    }
+}
 
 void MainForm::OnCharTyped(QChar character) {
     switch (character.unicode()) {

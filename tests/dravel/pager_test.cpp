@@ -208,6 +208,28 @@ std::string WalkName(const testing::TestParamInfo<WalkCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, PagerWalk, testing::ValuesIn(kWalks), WalkName);
 
+// Past its bound the history drops its older half: its memory stays at the
+// bound, and the newest half still pages back exactly.
+TEST(PagerHistory, KeepsTheNewestPagesWithinItsBound) {
+    ReadyDecoder decoder(RandomBytes(400000, 3));
+    decoder.State().VisibleRows = 1;
+    Pager pager(decoder);
+    PageText page;
+    pager.FirstPage(page);
+    std::vector<std::uint32_t> starts = {0};
+    for (std::size_t key = 0; key < Pager::kHistoryPages + 5000; ++key) {
+        pager.NextPage(page);
+        starts.push_back(pager.ShownStart());
+        ASSERT_GT(starts.back(), starts[starts.size() - 2]);
+    }
+    EXPECT_LE(pager.HistoryBytes(), Pager::kHistoryPages * sizeof(std::uint32_t));
+    EXPECT_GE(pager.HistoryPages(), Pager::kHistoryPages / 2);
+    for (std::size_t back = 1; back <= Pager::kHistoryPages / 2; ++back) {
+        pager.PreviousPage(page);
+        ASSERT_EQ(pager.ShownStart(), starts[starts.size() - 1 - back]) << back << " pages back";
+    }
+}
+
 struct ResyncCase {
     std::string_view Name;
     std::string_view Hex;  // the file

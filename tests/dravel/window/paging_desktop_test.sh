@@ -55,8 +55,8 @@ xdotool key ctrl+g
 /usr/bin/python3 "$ATSPI_DUMP" --title "$dialog" --flat --timeout 20 >/dev/null || { echo "no go-to dialog"; exit 1; }
 xdotool type --delay 50 "FFFF"
 xdotool key Return
-/usr/bin/python3 "$ATSPI_DUMP" --title "$dialog" --flat --timeout 20 --wait-text "past the end" | grep -q "past the end" ||
-    { echo "the dialog did not refuse FFFF"; exit 1; }
+refusal=$(/usr/bin/python3 "$ATSPI_DUMP" --title "$dialog" --flat --timeout 20 --wait-text "past the end")
+grep -q "Offset 0000:FFFF is past the end of the data" <<<"$refusal" || { echo "the dialog did not refuse FFFF"; exit 1; }
 xdotool key ctrl+a
 xdotool type --delay 50 "$target"
 xdotool key Return

@@ -56,7 +56,11 @@ constexpr std::size_t kPeSection = 0x138;
 const HeaderCase kCases[] = {
     {"tiny_pe", TinyPe, ExeKind::Pe, 0x210, 0x200, ".text"},
     {"tiny_elf", TinyElf, ExeKind::Elf, 0x80, 0, ""},
-    // i686-w64-mingw32-gcc -O0 -s -nostdlib -fno-asynchronous-unwind-tables -Wl,--entry=_start
+    // static int twice(int x) { return x + x; }
+    // int helper(int x) { return twice(x) + 1; }
+    // int start(void) { return helper(20) + 1; }
+    // built by i686-w64-mingw32-gcc -O0 -s -nostdlib -fno-asynchronous-unwind-tables -Wl,--entry=_start:
+    // the entry point is not the first byte of .text.
     {"mingw", [] { return ReadWhole(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/mingw_start.exe"); }, ExeKind::Pe,
      0x420, 0x400, ".text"},
     {"plain_code", [] { return std::vector<std::uint8_t>(300, 0x90); }, ExeKind::None, kNone, kNone, ""},

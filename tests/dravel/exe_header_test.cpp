@@ -1,5 +1,6 @@
 #include "exe_header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -125,8 +126,8 @@ TEST(ExeHeaderCut, FindsOnlyOffsetsInsideTheFile) {
         ASSERT_FALSE(file.empty());
         for (std::size_t size = 0; size <= file.size(); ++size) {
             const ExeHeader header = Read({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)});
-            if (header.EntryPoint) EXPECT_LT(*header.EntryPoint, size);
-            if (header.CodeSection) EXPECT_LT(*header.CodeSection, size);
+            EXPECT_LT(header.EntryPoint.value_or(0), std::max<std::size_t>(size, 1));
+            EXPECT_LT(header.CodeSection.value_or(0), std::max<std::size_t>(size, 1));
         }
     }
 }

@@ -173,7 +173,9 @@ TEST_P(PagerWalk, PageBackAfterGoToFallsIntoStep) {
             ASSERT_FALSE(back.Spans.empty()) << where;
             EXPECT_TRUE(state.RowCount == rows || target - start >= 990) << where;
             EXPECT_GT(back.Spans.back().End, target) << where;
-            if (target - start < 990) EXPECT_LT(back.Spans.back().Start, target) << where;
+            if (target - start < 990) {
+                EXPECT_LT(back.Spans.back().Start, target) << where;
+            }
         }
     }
 }

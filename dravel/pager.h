@@ -27,8 +27,9 @@ namespace dravel {
 //      page;
 //   4. none: the page of that continuous listing whose last row runs across
 //      C (from offset 0 when fewer rows lie before it).
-// The reach is the bytes one page can cover: ListPage starts no instruction
-// 1000 bytes or more past its start. End is the same search with the end of
+// A whole page is VisibleRows rows, or as many as the page's 1000-byte window
+// lets it hold. The reach is the bytes one page can cover: ListPage starts no
+// instruction 1000 bytes or more past its start. End is the same search with the end of
 // the data in place of C: the page whose rows run up to the data's last row.
 class Pager {
 public:

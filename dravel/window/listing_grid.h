@@ -20,6 +20,8 @@ public:
 
 signals:
     void CharTyped(QChar character);
+    // PageUp, PageDown, Home or End with no modifier.
+    void PageKey(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,14 +9,16 @@
 #include <QShortcut>
 #include <array>
 #include <cmath>
+#include <functional>
 
+#include "exe_header.h"
 #include "find_runner.h"
+#include "go_to_dialog.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
 #include "startup.h"
-#include "translations.h"
 #include "twips.h"
 #include "window_manager.h"
 
@@ -57,6 +59,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     mGrid->horizontalHeader()->setFixedHeight(rowHeight);
     mGrid->move(0, 0);
     connect(mGrid, &ListingGrid::CharTyped, this, &MainForm::OnCharTyped);
+    connect(mGrid, &ListingGrid::PageKey, this, &MainForm::OnPageKey);
 
     mCommand1->setObjectName("Command1");
     QFont buttonFont("Tahoma");
@@ -67,14 +70,18 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(mCommand1, &QPushButton::clicked, this, [this] { emit Ended(0); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
+    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(goTo, &QShortcut::activated, this, &MainForm::OpenGoTo);
 
     // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
     mFind->setObjectName("Find");
-    connect(mFind, &FindRunner::Found, this, &MainForm::ListFrom);
+    connect(mFind, &FindRunner::Found, this, &MainForm::GoTo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
-            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mShownStart); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
-            [this] { mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, mShownStart + 1); });
+            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mPager.ShownStart()); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
+        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength,
+                    std::uint64_t{mPager.ShownStart()} + 1);
+    });
 
     setWindowTitle("Parsing elements...");
     resize(orbelin::TwipsSize(*this, 9600, 7200));
@@ -100,7 +107,6 @@ void MainForm::Activate() {
         mActivating = false;
         return;
     }
-    orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
     Relayout(size());
@@ -110,7 +116,7 @@ void MainForm::Activate() {
     SetupGrid();
     if (!state.ListingShown) {
         mModel->BeginPage();
-        mDecoder.ListPage(state.PageStart, *mModel);
+        mPager.StartPage(*mModel);
         mModel->EndPage();
         state.ListingShown = true;
         setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
@@ -125,12 +131,10 @@ void MainForm::Activate() {
 
 void MainForm::FailStartup(const orbelin::FileFailure& failure) {
     mEnded = true;
-    // language.ini may name the language although its file failed.
-    orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     // A language file cut short keeps the entries read before the cut.
     QString text = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureText));
     QString caption = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureCaption));
-    if (text.isEmpty()) text = tr("A file needed at start-up could not be read.");
+    if (text.isEmpty()) text = "A file needed at start-up could not be read.";
     if (caption.isEmpty()) caption = "Dravel";
     text += "\n\n" + Utf8(failure.Path) + "\n" + Utf8(failure.Reason);
     orbelin::ShowMessage(this, QMessageBox::Critical, caption, text);
@@ -187,35 +191,54 @@ void MainForm::Maximise() {
     }
 }
 
-void MainForm::ShowPage(bool first) {
+void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
     // Built out of sight and drawn once.
     mGrid->setUpdatesEnabled(false);
     mModel->BeginPage();
-    if (first) {
-        mDecoder.FirstPage(*mModel);
-    } else {
-        mDecoder.NextPage(*mModel);
+    list(*mModel);
+    mModel->EndPage();
+    mGrid->setUpdatesEnabled(true);
+    mGrid->setFocus();
+}
+
+void MainForm::NextPage() {
+    ShowPage([this](RowSink& sink) { mPager.NextPage(sink); });
+}
+
+void MainForm::FirstPage() {
+    ShowPage([this](RowSink& sink) { mPager.FirstPage(sink); });
+}
+
+void MainForm::PreviousPage() {
+    ShowPage([this](RowSink& sink) { mPager.PreviousPage(sink); });
+}
+
+void MainForm::LastPage() {
+    ShowPage([this](RowSink& sink) { mPager.LastPage(sink); });
+}
+
+void MainForm::GoTo(std::uint32_t offset) {
+    ShowPage([this, offset](RowSink& sink) { mPager.GoTo(offset, sink); });
+}
+
+void MainForm::OpenGoTo() {
+    if (!mDecoder.State().ListingShown || findChild<GoToDialog*>() != nullptr) return;
+    auto* dialog = new GoToDialog(mDecoder.State().FileLength, ReadExeHeader(mDecoder.State().FileData), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
+    connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
+    dialog->open();
+}
+
+void MainForm::OnPageKey(int key) {
+    switch (key) {
+        case Qt::Key_PageDown: NextPage(); break;
+        case Qt::Key_PageUp: PreviousPage(); break;
+        case Qt::Key_Home: FirstPage(); break;
+        case Qt::Key_End: LastPage(); break;
+        default: break;
     }
-    mModel->EndPage();
-    mShownStart = mDecoder.State().PageStart;
-    mGrid->setUpdatesEnabled(true);
-    mGrid->setFocus();
 }
-
-void MainForm::ListFrom(std::uint32_t start) {
-    mGrid->setUpdatesEnabled(false);
-    mModel->BeginPage();
-    mDecoder.State().PageStart = start;
-    mDecoder.ListPage(start, *mModel);
-    mModel->EndPage();
-    mShownStart = start;
-    mGrid->setUpdatesEnabled(true);
-    mGrid->setFocus();
-}
-
-void MainForm::NextPage() { ShowPage(false); }
-
-void MainForm::FirstPage() { ShowPage(true); }
 
 void MainForm::OnCharTyped(QChar character) {
     switch (character.unicode()) {

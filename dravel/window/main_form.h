@@ -3,9 +3,12 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 #include "decoder.h"
 #include "language_table.h"
+#include "pager.h"
 
 class QPushButton;
 
@@ -25,9 +28,15 @@ public:
     ~MainForm() override;
 
     dravel::Decoder& Decoder() { return mDecoder; }
+    dravel::Pager& Pager() { return mPager; }
 
     void NextPage();
     void FirstPage();
+    void PreviousPage();
+    void LastPage();
+    void GoTo(std::uint32_t offset);
+    // Ctrl+G: the go-to dialog, window-modal; an offset chosen there is listed from.
+    void OpenGoTo();
 
 signals:
     // The program is to end with this exit code.
@@ -43,21 +52,19 @@ private:
     void SetColumnWidths();
     void Relayout(QSize windowSize);
     void Maximise();
-    void ShowPage(bool first);
+    void ShowPage(const std::function<void(RowSink&)>& list);
     void OnCharTyped(QChar character);
-    // Lists a page from start, as if paged there.
-    void ListFrom(std::uint32_t start);
+    void OnPageKey(int key);
     void FailStartup(const orbelin::FileFailure& failure);
 
     QString mProgramDir;
     dravel::Decoder mDecoder;
+    dravel::Pager mPager{mDecoder};
     orbelin::LanguageTable mLanguage;
     ListingGrid* mGrid;
     ListingModel* mModel;
     QPushButton* mCommand1;
     FindRunner* mFind;
-    // Where the page shown begins: PageStart, which a later activation resets.
-    std::int64_t mShownStart = 0;
     bool mActivating = false;
     bool mEnded = false;
 };

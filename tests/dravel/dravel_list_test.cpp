@@ -13,6 +13,7 @@
 
 #include "case_printing.h"
 #include "dravel_test_support.h"
+#include "exe_files.h"
 #include "listing_fixture.h"
 #include "row_harness.h"
 #include "test_files.h"
@@ -101,6 +102,50 @@ TEST(DravelListWindow, PageEndsAfterTheByteWindow) {
     EXPECT_EQ(run.Out.substr(run.Out.size() - secondPage.size()), secondPage);
 }
 
+struct PlaceCase {
+    std::string_view Name;
+    std::vector<std::uint8_t> (*File)();
+    std::string_view Start;
+    int Status;
+    std::string_view FirstLine;  // on standard output, or the reason on standard error
+};
+
+std::vector<std::uint8_t> PeWithoutEntry() {
+    std::vector<std::uint8_t> bytes = TinyPe();
+    Put(bytes, 0x68, 0, 4);
+    return bytes;
+}
+
+// clang-format off
+const PlaceCase kPlaceCases[] = {
+    {"PeEntry", TinyPe, "entry", 0, "0000:0210\t90\tnop\t"},
+    {"PeCode", TinyPe, "code", 0, "0000:0200\t90\tnop\t"},
+    {"ElfEntry", TinyElf, "entry", 0, "0000:0080\tB801000000\tmov\teax,00000001"},
+    {"ElfCode", TinyElf, "code", 0, "0000:0000\t7F45\tjnle\t00000047 "},
+    {"PeWithoutEntry", PeWithoutEntry, "entry", 2, "no entry point inside the file"},
+    {"NotAProgram", PagingFile, "code", 2, "not a 32-bit PE or ELF program"},
+};
+// clang-format on
+
+class DravelListPlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(DravelListPlace, StartsWhereTheHeadersSay) {
+    const PlaceCase& c = GetParam();
+    const std::string path = WriteFile(c.File());
+    const ListRun run = RunList("--start " + std::string(c.Start) + " " + path);
+    EXPECT_EQ(run.Status, c.Status);
+    if (c.Status == 0) {
+        EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), c.FirstLine);
+        EXPECT_EQ(run.Err, "");
+    } else {
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "dravel-list: " + path + ": " + std::string(c.FirstLine) + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DravelListPlace, testing::ValuesIn(kPlaceCases),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.Name); });
+
 struct UsageCase {
     std::string_view Name;
     std::string_view Args;
@@ -125,7 +170,7 @@ constexpr UsageCase kUsageCases[] = {
 };
 
 constexpr std::string_view kUsageLine =
-    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE\n";
+    "usage: dravel-list [--start HEX|entry|code] FILE | dravel-list --page-rows R [--pages N] FILE\n";
 
 class DravelListUsage : public testing::TestWithParam<UsageCase> {};
 

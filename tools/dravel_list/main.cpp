@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "decoder.h"
+#include "exe_header.h"
 #include "hex_text.h"
 #include "output_buffer.h"
 
@@ -22,11 +23,13 @@ constexpr std::string_view kTool = "dravel-list";
 constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 
 constexpr std::string_view kUsage =
-    "usage: dravel-list [--start HEX] FILE | dravel-list --page-rows R [--pages N] FILE";
+    "usage: dravel-list [--start HEX|entry|code] FILE | dravel-list --page-rows R [--pages N] FILE";
 
 constexpr std::string_view kHelp =
     "  --start HEX     list from offset HEX instead of 0: up to FFFFFFFF, as hex digits with or\n"
     "                  without 0x, or as 0001:0A2F\n"
+    "  --start entry   list from the entry point of a 32-bit PE or ELF program\n"
+    "  --start code    list from its first code section\n"
     "  --page-rows R   list the pages the window shows with R rows visible, each followed by\n"
     "                  '=', a tab and the next page's start\n"
     "  --pages N       with --page-rows, list N pages (1 by default)\n"
@@ -35,7 +38,8 @@ constexpr std::string_view kHelp =
     "exit status:\n"
     "  0  the listing was written\n"
     "  1  the output could not be written\n"
-    "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger)\n";
+    "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger),\n"
+    "     or --start entry or code for a file that has no such place\n";
 
 // Rows as "offset<tab>bytes<tab>mnemonic<tab>operands", straight into the output buffer.
 class RowWriter final : public RowSink {
@@ -85,7 +89,11 @@ bool ParseNumber(std::string_view text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// Where --start lists from: an offset, or a place the program's headers name.
+enum class StartPlace { Offset, Entry, Code };
+
 struct Options {
+    StartPlace Place = StartPlace::Offset;
     std::uint32_t Start = 0;
     std::optional<std::int16_t> PageRows;
     std::uint64_t Pages = 1;
@@ -98,9 +106,15 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     if (files.size() != 1) return files.empty() ? "no FILE" : "more than one FILE";
     options.Path = files[0];
     if (const std::optional<std::string> start = line.Value("--start")) {
-        const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(*start);
-        if (!offset) return "bad --start value '" + *start + "'";
-        options.Start = *offset;
+        if (*start == "entry") {
+            options.Place = StartPlace::Entry;
+        } else if (*start == "code") {
+            options.Place = StartPlace::Code;
+        } else if (const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(*start)) {
+            options.Start = *offset;
+        } else {
+            return "bad --start value '" + *start + "'";
+        }
     }
     if (const std::optional<std::string> rows = line.Value("--page-rows")) {
         if (!ParseNumber(*rows, options.PageRows.emplace())) return "bad --page-rows value '" + *rows + "'";
@@ -126,6 +140,18 @@ int Run(int argc, char** argv) {
     orbelin::FileFailure failure;
     if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) return orbelin::FileError(kTool, failure);
     decoder.FillRegisterTables();
+    if (options.Place != StartPlace::Offset) {
+        const ExeHeader header = ReadExeHeader(decoder.State().FileData);
+        const bool entry = options.Place == StartPlace::Entry;
+        const std::optional<std::uint32_t> place = entry ? header.EntryPoint : header.CodeSection;
+        if (!place) {
+            return orbelin::FileError(kTool,
+                                      {options.Path, header.Kind == ExeKind::None ? "not a 32-bit PE or ELF program"
+                                                     : entry                      ? "no entry point inside the file"
+                                                                                  : "no code section inside the file"});
+        }
+        options.Start = *place;
+    }
     orbelin::OutputBuffer out;
     RowWriter writer(out);
 

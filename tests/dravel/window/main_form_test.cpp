@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -12,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "exe_files.h"
+#include "go_to_dialog.h"
 #include "hex_text.h"
 #include "listing_model.h"
 #include "message_recorder.h"
@@ -71,6 +75,10 @@ private slots:
     void lastPageRepeatsAndQGoesBack();
     void pageOfAtMostOneRowWhenNoRowFits();
     void otherKeysDoNothing();
+    void pageKeys_data();
+    void pageKeys();
+    void goToOffersTheProgramsPlaces_data();
+    void goToOffersTheProgramsPlaces();
     void escapeEnds();
     void laterActivationReloadsWithoutListing();
     void changedFileListsNewContentsOnNextKey_data();
@@ -93,6 +101,10 @@ private:
     // Starts on a broken install: one critical message, then the end with code 1.
     void StartFailing();
     QString Cell(int row, int column) const;
+    // One key of a sequence: "a", "PgDn", "PgUp", "Home", "End", "q", or
+    // "G TEXT": Ctrl+G, TEXT typed, Enter. A refused go-to leaves its dialog open.
+    void Press(const QString& step);
+    GoToDialog* OpenDialog() const { return mForm->findChild<GoToDialog*>(); }
     int Rows() const;
     const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
 
@@ -364,6 +376,130 @@ void MainFormTest::otherKeysDoNothing() {
     QTest::keyClicks(grid, "xz7 ");
     QCOMPARE(Cell(0, 0), first);
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void MainFormTest::Press(const QString& step) {
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    if (step.startsWith("G ")) {
+        QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
+        GoToDialog* dialog = OpenDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isVisible());
+        auto* text = dialog->findChild<QLineEdit*>("Offset");
+        QTest::keyClicks(text, step.mid(2));
+        QTest::keyClick(text, Qt::Key_Return);
+        return;
+    }
+    static const QHash<QString, int> keys = {
+        {"PgDn", Qt::Key_PageDown}, {"PgUp", Qt::Key_PageUp}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
+    if (keys.contains(step)) {
+        QTest::keyClick(grid, Qt::Key(keys[step]));
+    } else {
+        QTest::keyClicks(grid, step);
+    }
+}
+
+void MainFormTest::pageKeys_data() {
+    // The file: 3000 one-byte rows (nop), so a page of V rows covers V bytes.
+    // The first row's offset is perPage * V + plus, counted from the end of
+    // the data when fromEnd; the page holds V rows, or rows when that is set.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("plus");
+    QTest::addColumn<bool>("fromEnd");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");  // what a refused go-to says
+    // clang-format off
+    QTest::newRow("a") << QStringList{"a"} << 1 << 0 << false << 0 << "";
+    QTest::newRow("PageDown twice") << QStringList{"PgDn", "PgDn"} << 2 << 0 << false << 0 << "";
+    QTest::newRow("PageUp after paging") << QStringList{"a", "PgDn", "PgUp"} << 1 << 0 << false << 0 << "";
+    QTest::newRow("PageUp past the start") << QStringList{"PgDn", "PgUp", "PgUp"} << 0 << 0 << false << 0 << "";
+    QTest::newRow("Home") << QStringList{"PgDn", "PgDn", "Home"} << 0 << 0 << false << 0 << "";
+    QTest::newRow("End") << QStringList{"End"} << -1 << 0 << true << 0 << "";
+    QTest::newRow("PageUp after End") << QStringList{"End", "PgUp"} << -2 << 0 << true << 0 << "";
+    QTest::newRow("q after End") << QStringList{"End", "q"} << 0 << 0 << false << 0 << "";
+    QTest::newRow("go to the start") << QStringList{"PgDn", "G 0"} << 0 << 0 << false << 0 << "";
+    QTest::newRow("go to the middle") << QStringList{"G 5DC"} << 0 << 1500 << false << 0 << "";
+    QTest::newRow("go to, PageUp") << QStringList{"G 0x5dc", "PgUp"} << -1 << 1500 << false << 0 << "";
+    QTest::newRow("go to, PageDown") << QStringList{"G 0000:05DC", "PgDn"} << 1 << 1500 << false << 0 << "";
+    QTest::newRow("go to, PageUp twice") << QStringList{"G 5DC", "PgUp", "PgUp"} << -2 << 1500 << false << 0 << "";
+    QTest::newRow("go to the last byte") << QStringList{"G  bb7 "} << 0 << -1 << true << 1 << "";
+    QTest::newRow("go to past the end") << QStringList{"PgDn", "G BB8"} << 1 << 0 << false << 0
+                                        << "Offset 0000:0BB8 is past the end of the data: the last byte is at 0000:0BB7.";
+    QTest::newRow("go to a word") << QStringList{"G start"} << 0 << 0 << false << 0
+                                  << "\"start\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the "
+                                     "listing's form (0000:1A2F).";
+    QTest::newRow("go to past 32 bits") << QStringList{"G 100000000"} << 0 << 0 << false << 0
+                                        << "\"100000000\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) "
+                                           "or the listing's form (0000:1A2F).";
+    // clang-format on
+}
+
+void MainFormTest::pageKeys() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, perPage);
+    QFETCH(int, plus);
+    QFETCH(bool, fromEnd);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    const int visible = mForm->Decoder().State().VisibleRows;
+    QVERIFY(visible > 3 && visible * 4 < 1500);
+    for (const QString& step : steps) {
+        Press(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    GoToDialog* dialog = OpenDialog();
+    if (message.isEmpty()) {
+        QVERIFY(dialog == nullptr || !dialog->isVisible());
+    } else {
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->findChild<QLabel*>("Message")->text(), message);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(OpenDialog() == nullptr);
+    }
+    const int first = (fromEnd ? 3000 : 0) + perPage * visible + plus;
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(first).c_str());
+    QCOMPARE(Rows(), rows > 0 ? rows : visible);
+    QCOMPARE(mForm->Decoder().State().PageStart, first);
+    // The keys go on working: the grid has the focus once the window is active again.
+    QCOMPARE(mForm->focusWidget(), mForm->findChild<QTableView*>("GR"));
+}
+
+void MainFormTest::goToOffersTheProgramsPlaces_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("entry");  // the button's text, empty for none
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("entryOffset");
+    const auto bytes = [](const std::vector<std::uint8_t>& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+    };
+    // clang-format off
+    QTest::newRow("PE") << bytes(TinyPe()) << "Entry point (0000:0210)" << "Code section .text (0000:0200)" << 0x210;
+    QTest::newRow("ELF") << bytes(TinyElf()) << "Entry point (0000:0080)" << "Code segment (0000:0000)" << 0x80;
+    QTest::newRow("neither") << QByteArray(3000, '\x90') << "" << "" << 0;
+    // clang-format on
+}
+
+void MainFormTest::goToOffersTheProgramsPlaces() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, entry);
+    QFETCH(QString, code);
+    QFETCH(int, entryOffset);
+    Install(file);
+    Start();
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_G, Qt::ControlModifier);
+    GoToDialog* dialog = OpenDialog();
+    QVERIFY(dialog != nullptr);
+    auto* entryButton = dialog->findChild<QPushButton*>("EntryPoint");
+    auto* codeButton = dialog->findChild<QPushButton*>("CodeSection");
+    QCOMPARE(entryButton ? entryButton->text() : QString(), entry);
+    QCOMPARE(codeButton ? codeButton->text() : QString(), code);
+    if (entryButton == nullptr) return;
+    QTest::mouseClick(entryButton, Qt::LeftButton);
+    QTRY_VERIFY(OpenDialog() == nullptr);
+    QCOMPARE(Cell(0, 0), orbelin::OffsetText(entryOffset).c_str());
 }
 
 void MainFormTest::escapeEnds() {

@@ -1,0 +1,179 @@
+#include "exe_header.h"
+
+namespace dravel {
+
+namespace {
+
+// Little-endian reads that fail past the end of the file.
+class HeaderBytes {
+public:
+    explicit HeaderBytes(const FileWindow& file) : mFile(file) {}
+
+    std::uint64_t Length() const { return mFile.Length(); }
+
+    bool Has(std::uint64_t offset, std::uint64_t size) const {
+        return offset <= mFile.Length() && size <= mFile.Length() - offset;
+    }
+
+    std::optional<std::uint32_t> Read(std::uint64_t offset, int size) const {
+        if (!Has(offset, static_cast<std::uint64_t>(size))) return std::nullopt;
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i) value = (value << 8) | mFile.At(offset + static_cast<std::uint64_t>(i));
+        return value;
+    }
+
+    // Up to maxSize bytes from offset, up to the first 0; bytes outside
+    // printable ASCII show as '?'.
+    std::string Name(std::uint64_t offset, std::size_t maxSize) const {
+        std::string name;
+        for (std::size_t i = 0; i < maxSize && Has(offset + i, 1); ++i) {
+            const std::uint8_t c = mFile.At(offset + i);
+            if (c == 0) break;
+            name.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+        }
+        return name;
+    }
+
+private:
+    const FileWindow& mFile;
+};
+
+// A file offset, if it lies inside the file.
+std::optional<std::uint32_t> InFile(const HeaderBytes& bytes, std::uint64_t offset) {
+    if (offset >= bytes.Length()) return std::nullopt;
+    return static_cast<std::uint32_t>(offset);
+}
+
+constexpr std::uint32_t kPeMachineI386 = 0x14C;
+constexpr std::uint32_t kPeSectionSize = 40;
+constexpr std::uint32_t kPeCodeFlags = 0x00000020 | 0x20000000;  // contains code, executable
+
+bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
+    if (bytes.Read(0, 2) != 0x5A4D) return false;
+    const std::optional<std::uint32_t> peOffset = bytes.Read(0x3C, 4);
+    if (!peOffset || bytes.Read(*peOffset, 4) != 0x00004550) return false;
+    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
+    if (bytes.Read(coff, 2) != kPeMachineI386) return false;
+    const std::optional<std::uint32_t> sectionCount = bytes.Read(coff + 2, 2);
+    const std::optional<std::uint32_t> optionalSize = bytes.Read(coff + 16, 2);
+    if (!sectionCount || !optionalSize) return false;
+    header.Kind = ExeKind::Pe;
+    const std::uint64_t optional = coff + 20;
+    const std::uint64_t sections = optional + *optionalSize;
+    // AddressOfEntryPoint (0: none) and SizeOfHeaders, if the optional header holds them.
+    const std::uint32_t entry = *optionalSize >= 20 ? bytes.Read(optional + 16, 4).value_or(0) : 0;
+    const std::uint32_t headersSize = *optionalSize >= 64 ? bytes.Read(optional + 60, 4).value_or(0) : 0;
+
+    for (std::uint32_t i = 0; i < *sectionCount; ++i) {
+        const std::uint64_t at = sections + std::uint64_t{i} * kPeSectionSize;
+        if (!bytes.Has(at, kPeSectionSize)) break;
+        const std::uint32_t virtualSize = *bytes.Read(at + 8, 4);
+        const std::uint32_t virtualAddress = *bytes.Read(at + 12, 4);
+        const std::uint32_t rawSize = *bytes.Read(at + 16, 4);
+        const std::uint32_t rawOffset = *bytes.Read(at + 20, 4);
+        const std::uint32_t flags = *bytes.Read(at + 36, 4);
+        if (!header.CodeSection && (flags & kPeCodeFlags) != 0 && rawSize > 0) {
+            header.CodeSection = InFile(bytes, rawOffset);
+            if (header.CodeSection) header.CodeSectionName = bytes.Name(at, 8);
+        }
+        // The entry point maps to the file only within the section's raw bytes.
+        if (entry != 0 && !header.EntryPoint && entry >= virtualAddress) {
+            const std::uint64_t into = std::uint64_t{entry} - virtualAddress;
+            if (into < rawSize && (virtualSize == 0 || into < virtualSize)) {
+                header.EntryPoint = InFile(bytes, std::uint64_t{rawOffset} + into);
+            }
+        }
+    }
+    // An entry point among the headers, which lie at the same offsets in memory.
+    if (entry != 0 && !header.EntryPoint && entry < headersSize) {
+        header.EntryPoint = InFile(bytes, entry);
+    }
+    return true;
+}
+
+constexpr std::uint32_t kElfMachineI386 = 3;
+constexpr std::uint32_t kElfProgramHeaderSize = 32;
+constexpr std::uint32_t kElfSectionHeaderSize = 40;
+constexpr std::uint32_t kElfLoad = 1;
+constexpr std::uint32_t kElfExecutableSegment = 1;
+constexpr std::uint32_t kElfNoBits = 8;
+constexpr std::uint32_t kElfAlloc = 2;
+constexpr std::uint32_t kElfExecutableSection = 4;
+
+bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
+    // 7F "ELF", 32-bit, little-endian.
+    if (bytes.Read(0, 4) != 0x464C457F || bytes.Read(4, 1) != 1 || bytes.Read(5, 1) != 1) return false;
+    if (bytes.Read(18, 2) != kElfMachineI386) return false;
+    const std::optional<std::uint32_t> entry = bytes.Read(24, 4);
+    const std::optional<std::uint32_t> programOffset = bytes.Read(28, 4);
+    const std::optional<std::uint32_t> sectionOffset = bytes.Read(32, 4);
+    const std::optional<std::uint32_t> programSize = bytes.Read(42, 2);
+    const std::optional<std::uint32_t> programCount = bytes.Read(44, 2);
+    const std::optional<std::uint32_t> sectionSize = bytes.Read(46, 2);
+    const std::optional<std::uint32_t> sectionCount = bytes.Read(48, 2);
+    const std::optional<std::uint32_t> namesIndex = bytes.Read(50, 2);
+    if (!entry || !programOffset || !sectionOffset || !programSize || !programCount || !sectionSize || !sectionCount ||
+        !namesIndex) {
+        return false;
+    }
+    header.Kind = ExeKind::Elf;
+
+    // Sections: the first executable one with bytes in the file, and the
+    // entry point through the section that holds it.
+    std::optional<std::uint64_t> names;
+    if (*sectionOffset != 0 && *sectionSize >= kElfSectionHeaderSize && *namesIndex < *sectionCount) {
+        const std::uint64_t at = *sectionOffset + std::uint64_t{*namesIndex} * *sectionSize;
+        if (const std::optional<std::uint32_t> offset = bytes.Read(at + 16, 4)) names = *offset;
+    }
+    std::optional<std::uint32_t> entryBySection;
+    for (std::uint32_t i = 0; *sectionOffset != 0 && *sectionSize >= kElfSectionHeaderSize && i < *sectionCount; ++i) {
+        const std::uint64_t at = *sectionOffset + std::uint64_t{i} * *sectionSize;
+        if (!bytes.Has(at, kElfSectionHeaderSize)) break;
+        const std::uint32_t type = *bytes.Read(at + 4, 4);
+        const std::uint32_t flags = *bytes.Read(at + 8, 4);
+        const std::uint32_t address = *bytes.Read(at + 12, 4);
+        const std::uint32_t offset = *bytes.Read(at + 16, 4);
+        const std::uint32_t size = *bytes.Read(at + 20, 4);
+        if (type == kElfNoBits || size == 0) continue;
+        if (!header.CodeSection && (flags & kElfExecutableSection) != 0) {
+            header.CodeSection = InFile(bytes, offset);
+            if (header.CodeSection && names) header.CodeSectionName = bytes.Name(*names + *bytes.Read(at, 4), 32);
+        }
+        if (!entryBySection && *entry != 0 && (flags & kElfAlloc) != 0 && *entry >= address &&
+            *entry - address < size) {
+            entryBySection = InFile(bytes, std::uint64_t{offset} + (*entry - address));
+        }
+    }
+
+    // Segments: the entry point through the loaded one that holds it; the
+    // first executable one when no section is marked so.
+    for (std::uint32_t i = 0; *programOffset != 0 && *programSize >= kElfProgramHeaderSize && i < *programCount; ++i) {
+        const std::uint64_t at = *programOffset + std::uint64_t{i} * *programSize;
+        if (!bytes.Has(at, kElfProgramHeaderSize)) break;
+        if (*bytes.Read(at, 4) != kElfLoad) continue;
+        const std::uint32_t offset = *bytes.Read(at + 4, 4);
+        const std::uint32_t address = *bytes.Read(at + 8, 4);
+        const std::uint32_t fileSize = *bytes.Read(at + 16, 4);
+        const std::uint32_t flags = *bytes.Read(at + 24, 4);
+        if (!header.EntryPoint && *entry != 0 && *entry >= address && *entry - address < fileSize) {
+            header.EntryPoint = InFile(bytes, std::uint64_t{offset} + (*entry - address));
+        }
+        if (!header.CodeSection && (flags & kElfExecutableSegment) != 0 && fileSize > 0) {
+            header.CodeSection = InFile(bytes, offset);
+            if (header.CodeSection) header.CodeSectionName.clear();
+        }
+    }
+    if (!header.EntryPoint) header.EntryPoint = entryBySection;
+    return true;
+}
+
+}  // namespace
+
+ExeHeader ReadExeHeader(const FileWindow& file) {
+    const HeaderBytes bytes(file);
+    ExeHeader header;
+    if (ReadPe(bytes, header) || ReadElf(bytes, header)) return header;
+    return {};
+}
+
+}  // namespace dravel

@@ -1,0 +1,168 @@
+#include "exe_header.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exe_files.h"
+
+namespace dravel::test {
+namespace {
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+ExeHeader Read(std::vector<std::uint8_t> bytes) {
+    FileWindow file;
+    file.Assign(std::move(bytes));
+    return ReadExeHeader(file);
+}
+
+struct HeaderCase {
+    const char* Name;
+    std::function<std::vector<std::uint8_t>()> File;
+    ExeKind Kind;
+    std::optional<std::uint32_t> EntryPoint;
+    std::optional<std::uint32_t> CodeSection;
+    const char* CodeSectionName;
+};
+
+// A file changed by change.
+std::function<std::vector<std::uint8_t>()> Changed(std::vector<std::uint8_t> (*file)(),
+                                                   std::function<void(std::vector<std::uint8_t>&)> change) {
+    return [file, change] {
+        std::vector<std::uint8_t> bytes = file();
+        change(bytes);
+        return bytes;
+    };
+}
+
+std::function<std::vector<std::uint8_t>()> Cut(std::vector<std::uint8_t> (*file)(), std::size_t size) {
+    return Changed(file, [size](std::vector<std::uint8_t>& bytes) { bytes.resize(size); });
+}
+
+const std::optional<std::uint32_t> kNone;
+constexpr std::size_t kPeSection = 0x138;
+
+const HeaderCase kCases[] = {
+    {"tiny_pe", TinyPe, ExeKind::Pe, 0x210, 0x200, ".text"},
+    {"tiny_elf", TinyElf, ExeKind::Elf, 0x80, 0, ""},
+    // static int twice(int x) { return x + x; }
+    // int helper(int x) { return twice(x) + 1; }
+    // int start(void) { return helper(20) + 1; }
+    // built by i686-w64-mingw32-gcc -O0 -s -nostdlib -fno-asynchronous-unwind-tables -Wl,--entry=_start:
+    // the entry point is not the first byte of .text.
+    {"mingw", [] { return ReadWhole(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/mingw_start.exe"); }, ExeKind::Pe,
+     0x420, 0x400, ".text"},
+    {"plain_code", [] { return std::vector<std::uint8_t>(300, 0x90); }, ExeKind::None, kNone, kNone, ""},
+    {"empty", [] { return std::vector<std::uint8_t>(); }, ExeKind::None, kNone, kNone, ""},
+    // PE: damaged and cut short.
+    {"mz_alone", Cut(TinyPe, 2), ExeKind::None, kNone, kNone, ""},
+    {"pe_offset_past_the_end", Changed(TinyPe, [](auto& b) { Put(b, 0x3C, 0xFFFFFFF0, 4); }), ExeKind::None, kNone,
+     kNone, ""},
+    {"pe_64_bit_machine", Changed(TinyPe, [](auto& b) { Put(b, 0x44, 0x8664, 2); }), ExeKind::None, kNone, kNone, ""},
+    {"pe_cut_in_the_optional_header", Cut(TinyPe, 0x60), ExeKind::Pe, kNone, kNone, ""},
+    {"pe_cut_in_the_section_table", Cut(TinyPe, kPeSection + 20), ExeKind::Pe, kNone, kNone, ""},
+    {"pe_cut_in_the_code", Cut(TinyPe, 0x205), ExeKind::Pe, kNone, 0x200, ".text"},
+    {"pe_section_past_the_end", Changed(TinyPe, [](auto& b) { Put(b, kPeSection + 20, 0x7FFFFFF0, 4); }), ExeKind::Pe,
+     kNone, kNone, ""},
+    {"pe_entry_outside_the_sections", Changed(TinyPe, [](auto& b) { Put(b, 0x68, 0x5000, 4); }), ExeKind::Pe, kNone,
+     0x200, ".text"},
+    {"pe_entry_in_the_headers", Changed(TinyPe, [](auto& b) { Put(b, 0x68, 0x40, 4); }), ExeKind::Pe, 0x40, 0x200,
+     ".text"},
+    {"pe_no_entry", Changed(TinyPe, [](auto& b) { Put(b, 0x68, 0, 4); }), ExeKind::Pe, kNone, 0x200, ".text"},
+    {"pe_data_section_only", Changed(TinyPe, [](auto& b) { Put(b, kPeSection + 36, 0xC0000040, 4); }), ExeKind::Pe,
+     0x210, kNone, ""},
+    {"pe_65535_sections", Changed(TinyPe, [](auto& b) { Put(b, 0x46, 0xFFFF, 2); }), ExeKind::Pe, 0x210, 0x200,
+     ".text"},
+    {"pe_unprintable_name", Changed(TinyPe, [](auto& b) { PutText(b, kPeSection, "\x01t\xFFxtabcd"); }), ExeKind::Pe,
+     0x210, 0x200, "?t?xtabc"},
+    // ELF: damaged and cut short.
+    {"elf_64_bit", Changed(TinyElf, [](auto& b) { b[4] = 2; }), ExeKind::None, kNone, kNone, ""},
+    {"elf_big_endian", Changed(TinyElf, [](auto& b) { b[5] = 2; }), ExeKind::None, kNone, kNone, ""},
+    {"elf_other_machine", Changed(TinyElf, [](auto& b) { Put(b, 18, 0x3E, 2); }), ExeKind::None, kNone, kNone, ""},
+    {"elf_cut_in_the_header", Cut(TinyElf, 40), ExeKind::None, kNone, kNone, ""},
+    {"elf_cut_in_the_segments", Cut(TinyElf, 70), ExeKind::Elf, kNone, kNone, ""},
+    {"elf_entry_past_the_file", Cut(TinyElf, 0x80), ExeKind::Elf, kNone, 0, ""},
+    {"elf_segments_past_the_end", Changed(TinyElf, [](auto& b) { Put(b, 28, 0xFFFFFFF0, 4); }), ExeKind::Elf, kNone,
+     kNone, ""},
+    {"elf_65535_segments", Changed(TinyElf, [](auto& b) { Put(b, 44, 0xFFFF, 2); }), ExeKind::Elf, 0x80, 0, ""},
+    {"elf_short_segment_entries", Changed(TinyElf, [](auto& b) { Put(b, 42, 8, 2); }), ExeKind::Elf, kNone, kNone, ""},
+    {"elf_sections_past_the_end",
+     Changed(TinyElf, [](auto& b) { Put(b, 32, 0xFFFFFF00, 4), Put(b, 48, 0xFFFF, 2), Put(b, 50, 3, 2); }),
+     ExeKind::Elf, 0x80, 0, ""},
+};
+
+class ExeHeaderRead : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ExeHeaderRead, FindsTheCode) {
+    const HeaderCase& c = GetParam();
+    const std::vector<std::uint8_t> bytes = c.File();
+    ASSERT_TRUE(!bytes.empty() || std::string(c.Name) == "empty");
+    const ExeHeader header = Read(bytes);
+    EXPECT_EQ(header.Kind, c.Kind);
+    EXPECT_EQ(header.EntryPoint, c.EntryPoint);
+    EXPECT_EQ(header.CodeSection, c.CodeSection);
+    EXPECT_EQ(header.CodeSectionName, c.CodeSectionName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExeHeaderRead, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Every cut of the hand-made and compiled files: whatever is found lies inside what is left.
+TEST(ExeHeaderCut, FindsOnlyOffsetsInsideTheFile) {
+    for (const auto& file :
+         {TinyPe(), TinyElf(), ReadWhole(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/mingw_start.exe")}) {
+        ASSERT_FALSE(file.empty());
+        for (std::size_t size = 0; size <= file.size(); ++size) {
+            const ExeHeader header = Read({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)});
+            EXPECT_LT(header.EntryPoint.value_or(0), std::max<std::size_t>(size, 1));
+            EXPECT_LT(header.CodeSection.value_or(0), std::max<std::size_t>(size, 1));
+        }
+    }
+}
+
+// A real program from Debian's i386 packages, against readelf's reading of it.
+TEST(ExeHeaderReal, DebianLibrary) {
+    const char* const path = "/usr/lib32/libc.so.6";
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    if (bytes.empty()) GTEST_SKIP() << path << " is not on this machine";
+    unsigned entry = 0, offset = 0;
+    char name[64] = {};
+    FILE* readelf = ::popen("readelf -hSW /usr/lib32/libc.so.6", "r");
+    ASSERT_NE(readelf, nullptr);
+    char line[512];
+    bool codeFound = false;
+    while (std::fgets(line, sizeof line, readelf) != nullptr) {
+        std::sscanf(line, " Entry point address: %x", &entry);
+        unsigned address = 0;
+        char type[32], flags[8];
+        if (!codeFound && std::strstr(line, " AX ") != nullptr &&
+            std::sscanf(std::strchr(line, ']') + 1, "%63s %31s %x %x %*x %*x %7s", name, type, &address, &offset,
+                        flags) == 5) {
+            codeFound = true;
+        }
+    }
+    ::pclose(readelf);
+    ASSERT_TRUE(codeFound);
+    ASSERT_NE(entry, 0u);
+    const ExeHeader header = Read(bytes);
+    EXPECT_EQ(header.Kind, ExeKind::Elf);
+    // The library's segments load at the addresses of their file offsets.
+    EXPECT_EQ(header.EntryPoint, entry);
+    EXPECT_EQ(header.CodeSection, offset);
+    EXPECT_EQ(header.CodeSectionName, name);
+}
+
+}  // namespace
+}  // namespace dravel::test

@@ -1,0 +1,57 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "decoder.h"
+#include "exe_header.h"
+#include "pager.h"
+
+namespace dravel::test {
+namespace {
+
+// Counts rows and checks they lie inside the data.
+class RowCheck : public RowSink {
+public:
+    explicit RowCheck(std::uint32_t length) : mLength(length) {}
+    void AddRow(ListedRow row) override {
+        if (row.Offset() >= mLength) std::abort();
+    }
+
+private:
+    std::uint32_t mLength;
+};
+
+// Headers of any shape: the places found lie inside the file. Then the pager
+// goes there and pages back and to the end, as the window's keys do.
+void CheckHeader(const std::uint8_t* data, std::size_t size) {
+    Decoder decoder;
+    decoder.FillRegisterTables();
+    decoder.SetFileData(std::vector<std::uint8_t>(data, data + size));
+    const ExeHeader header = ReadExeHeader(decoder.State().FileData);
+    if (header.Kind == ExeKind::None && (header.EntryPoint || header.CodeSection)) std::abort();
+    if (header.EntryPoint && *header.EntryPoint >= size) std::abort();
+    if (header.CodeSection && *header.CodeSection >= size) std::abort();
+
+    decoder.State().VisibleRows = static_cast<std::int16_t>(size > 0 ? data[size - 1] % 64 : 0);
+    Pager pager(decoder);
+    RowCheck sink(decoder.State().FileLength);
+    pager.StartPage(sink);
+    for (const std::optional<std::uint32_t> place : {header.EntryPoint, header.CodeSection}) {
+        if (!place) continue;
+        pager.GoTo(*place, sink);
+        pager.PreviousPage(sink);
+        if (pager.ShownStart() >= *place && *place > 0) std::abort();
+        pager.NextPage(sink);
+    }
+    pager.LastPage(sink);
+    pager.PreviousPage(sink);
+}
+
+}  // namespace
+}  // namespace dravel::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    dravel::test::CheckHeader(data, size);
+    return 0;
+}

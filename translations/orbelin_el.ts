@@ -55,6 +55,29 @@
     </message>
 </context>
 <context>
+    <name>compare::GoToDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation>Μετάβαση σε θέση</translation>
+    </message>
+    <message>
+        <source>&amp;Offset, in hex (1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation>&amp;Θέση, σε δεκαεξαδική μορφή (1A2F, 0x1A2F ή 0000:1A2F):</translation>
+    </message>
+    <message>
+        <source>Type an offset in hex digits, with or without 0x, or as 0000:1A2F.</source>
+        <translation>Πληκτρολογήστε μια θέση σε δεκαεξαδικά ψηφία, με ή χωρίς 0x, ή ως 0000:1A2F.</translation>
+    </message>
+    <message>
+        <source>The list holds no offsets to go to.</source>
+        <translation>Η λίστα δεν περιέχει θέσεις για μετάβαση.</translation>
+    </message>
+    <message>
+        <source>No line is at or after offset %1: the last line is at offset %2.</source>
+        <translation>Καμία γραμμή δεν βρίσκεται στη θέση %1 ή μετά από αυτήν· η τελευταία γραμμή βρίσκεται στη θέση %2.</translation>
+    </message>
+</context>
+<context>
     <name>compare::ResultListView</name>
     <message>
         <source>%1 lines are selected, more than can be copied at once: a copy holds at most %2 MiB of text. Select fewer lines and copy them in parts.</source>
@@ -62,10 +85,84 @@
     </message>
 </context>
 <context>
-    <name>dravel::MainForm</name>
+    <name>dravel::FindDialog</name>
     <message>
-        <source>A file needed at start-up could not be read.</source>
-        <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
+        <source>&amp;Hex bytes, ?? for any byte</source>
+        <translation>&amp;Byte σε δεκαεξαδική μορφή, ?? για οποιοδήποτε byte</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Κείμενο</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Εύρεση</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Εύρεση:</translation>
+    </message>
+    <message>
+        <source>Type a text to find; every character of it must be in the system&apos;s code page.</source>
+        <translation>Πληκτρολογήστε ένα κείμενο για εύρεση· κάθε χαρακτήρας του πρέπει να υπάρχει στην κωδικοσελίδα του συστήματος.</translation>
+    </message>
+    <message>
+        <source>Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte.</source>
+        <translation>Πληκτρολογήστε ζεύγη δεκαεξαδικών ψηφίων, όπως 8B 45 ?? 08, με ?? για οποιοδήποτε byte.</translation>
+    </message>
+</context>
+<context>
+    <name>dravel::FindRunner</name>
+    <message>
+        <source>Find</source>
+        <translation>Εύρεση</translation>
+    </message>
+    <message>
+        <source>Finding %1 in</source>
+        <translation>Εύρεση του %1 στο</translation>
+    </message>
+    <message>
+        <source>%1 was not found from offset %2 to the end of the file.</source>
+        <translation>Το %1 δεν βρέθηκε από τη θέση %2 έως το τέλος του αρχείου.</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Δεν ήταν δυνατή η ανάγνωση του αρχείου.</translation>
+    </message>
+</context>
+<context>
+    <name>dravel::GoToDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation>Μετάβαση σε θέση</translation>
+    </message>
+    <message>
+        <source>Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation>Θέση (δεκαεξαδική, όπως 1A2F, 0x1A2F ή 0000:1A2F):</translation>
+    </message>
+    <message>
+        <source>Entry point (%1)</source>
+        <translation>Σημείο εισόδου (%1)</translation>
+    </message>
+    <message>
+        <source>Code segment (%1)</source>
+        <translation>Τμήμα κώδικα (%1)</translation>
+    </message>
+    <message>
+        <source>Code section %1 (%2)</source>
+        <translation>Ενότητα κώδικα %1 (%2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
+        <translation>Το «%1» δεν είναι θέση: πληκτρολογήστε δεκαεξαδικά ψηφία (1A2F ή 0x1A2F) ή τη μορφή της λίστας (0000:1A2F).</translation>
+    </message>
+    <message>
+        <source>The file is empty: there is no offset to go to.</source>
+        <translation>Το αρχείο είναι κενό: δεν υπάρχει θέση για μετάβαση.</translation>
+    </message>
+    <message>
+        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
+        <translation>Η θέση %1 είναι πέρα από το τέλος των δεδομένων: το τελευταίο byte είναι στη θέση %2.</translation>
     </message>
 </context>
 </TS>

@@ -55,6 +55,29 @@
     </message>
 </context>
 <context>
+    <name>compare::GoToDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Offset, in hex (1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type an offset in hex digits, with or without 0x, or as 0000:1A2F.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list holds no offsets to go to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No line is at or after offset %1: the last line is at offset %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>compare::ResultListView</name>
     <message>
         <source>%1 lines are selected, more than can be copied at once: a copy holds at most %2 MiB of text. Select fewer lines and copy them in parts.</source>
@@ -62,9 +85,83 @@
     </message>
 </context>
 <context>
-    <name>dravel::MainForm</name>
+    <name>dravel::FindDialog</name>
     <message>
-        <source>A file needed at start-up could not be read.</source>
+        <source>&amp;Hex bytes, ?? for any byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a text to find; every character of it must be in the system&apos;s code page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dravel::FindRunner</name>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finding %1 in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not found from offset %2 to the end of the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dravel::GoToDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entry point (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code segment (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code section %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is empty: there is no offset to go to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

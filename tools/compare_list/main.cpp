@@ -11,6 +11,7 @@
 #include "compare_run.h"
 #include "file_stream.h"
 #include "output_buffer.h"
+#include "platform_console.h"
 #include "result_line.h"
 
 namespace compare {
@@ -120,4 +121,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace compare
 
-int main(int argc, char** argv) { return compare::Run(argc, argv); }
+int main(int argc, char** argv) {
+    orbelin::ToolStartup startup(argc, argv);
+    return compare::Run(startup.Count(), startup.Arguments());
+}

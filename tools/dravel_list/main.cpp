@@ -14,6 +14,7 @@
 #include "decoder.h"
 #include "hex_text.h"
 #include "output_buffer.h"
+#include "platform_console.h"
 
 namespace dravel {
 namespace {
@@ -147,4 +148,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace dravel
 
-int main(int argc, char** argv) { return dravel::Run(argc, argv); }
+int main(int argc, char** argv) {
+    orbelin::ToolStartup startup(argc, argv);
+    return dravel::Run(startup.Count(), startup.Arguments());
+}

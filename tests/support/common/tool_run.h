@@ -29,24 +29,22 @@ struct ToolVariable {
     std::optional<std::string> Value;
 };
 
-namespace detail {
-
 // Sets the variables for the tools started while it lives, then puts back
 // what was there.
-class ScopedVariables {
+class ScopedToolVariables {
 public:
-    explicit ScopedVariables(const std::vector<ToolVariable>& variables) {
+    explicit ScopedToolVariables(const std::vector<ToolVariable>& variables) {
         for (const ToolVariable& variable : variables) {
             const char* old = std::getenv(variable.Name.c_str());
             mSaved.push_back({variable.Name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
             Set(variable);
         }
     }
-    ~ScopedVariables() {
+    ~ScopedToolVariables() {
         for (const ToolVariable& variable : mSaved) Set(variable);
     }
-    ScopedVariables(const ScopedVariables&) = delete;
-    ScopedVariables& operator=(const ScopedVariables&) = delete;
+    ScopedToolVariables(const ScopedToolVariables&) = delete;
+    ScopedToolVariables& operator=(const ScopedToolVariables&) = delete;
 
 private:
     static void Set(const ToolVariable& variable) {
@@ -65,15 +63,13 @@ private:
     std::vector<ToolVariable> mSaved;
 };
 
-}  // namespace detail
-
 #ifdef _WIN32
 // Runs a program and its arguments, written as on a Windows command line (no
 // redirections); its standard error goes through errorPath.
 inline ToolRun RunTool(const std::string& command, const std::string& errorPath,
                        const std::vector<ToolVariable>& variables = {}) {
     ToolRun run;
-    const detail::ScopedVariables scoped(variables);
+    const ScopedToolVariables scoped(variables);
     const auto wide = [](const std::string& text) {
         std::wstring out(text.size() + 1, L'\0');
         const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()));
@@ -118,7 +114,7 @@ inline ToolRun RunTool(const std::string& command, const std::string& errorPath,
 inline ToolRun RunTool(const std::string& command, const std::string& errorPath,
                        const std::vector<ToolVariable>& variables = {}) {
     ToolRun run;
-    const detail::ScopedVariables scoped(variables);
+    const ScopedToolVariables scoped(variables);
     std::FILE* pipe = ::popen((command + " 2>" + errorPath).c_str(), "r");
     if (pipe == nullptr) return run;
     char chunk[4096];

@@ -2,12 +2,19 @@
 # Builds everything, checks the conventions (tools/lint.sh) and runs every
 # test: all tests of the normal build (windows offscreen and under Xvfb), then
 # the plain C++ core under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the fuzz smoke runs.
+# with the fuzz smoke runs. With ORBELIN_WINDOWS=1 it also cross-compiles the
+# cores, the command-line tools and their tests for Windows (build-windows/)
+# and runs those tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 orbelin_install_packages
 orbelin_build
+windows=${ORBELIN_WINDOWS:-0}
+if [ "$windows" = 1 ]; then
+    orbelin_install_packages "$ORBELIN_WINDOWS_PACKAGES"
+    orbelin_build_windows
+fi
 
 CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug \
     -DORBELIN_SANITIZE=ON -DORBELIN_QT=OFF -DORBELIN_BENCH=OFF >/dev/null
@@ -27,4 +34,8 @@ wait "$lint" || status=1
 cat build/lint.log
 echo "== sanitizer build =="
 ctest --test-dir build-san --output-on-failure -j2 || status=1
+if [ "$windows" = 1 ]; then
+    echo "== Windows build, under Wine =="
+    ctest --test-dir build-windows --output-on-failure -j2 || status=1
+fi
 exit $status

@@ -52,12 +52,20 @@ endfunction()
 # costs more there than the cases themselves: gtest still prints every case's
 # result, and ctest --output-on-failure shows the cases that failed.
 # DISCOVER_BEFORE_TEST lists the cases when ctest runs instead of after linking.
+# The Windows build made on Linux runs each binary as one test too, under Wine
+# (CMAKE_CROSSCOMPILING_EMULATOR), where starting a process costs most; it
+# registers nothing when there is no Wine to run it.
 function(orbelin_add_gtest target)
   cmake_parse_arguments(GTEST "DISCOVER_BEFORE_TEST" "PREFIX;TIMEOUT" "" ${ARGN})
   if(NOT GTEST_TIMEOUT)
     set(GTEST_TIMEOUT 60)
   endif()
-  if(ORBELIN_SANITIZE)
+  if(CMAKE_CROSSCOMPILING)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      add_test(NAME ${GTEST_PREFIX}${target} COMMAND ${target})
+      set_tests_properties(${GTEST_PREFIX}${target} PROPERTIES TIMEOUT 900)
+    endif()
+  elseif(ORBELIN_SANITIZE)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES TIMEOUT 600)
   else()

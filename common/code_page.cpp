@@ -1,17 +1,8 @@
 #include "code_page.h"
 
-#include <iconv.h>
-
 #include <cstdlib>
 
 namespace orbelin {
-
-namespace {
-
-constexpr const char* kDefaultCodePage = "windows-1252";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-}  // namespace
 
 const CodePage& CodePage::System() {
     static const CodePage kSystem = [] {
@@ -20,36 +11,9 @@ const CodePage& CodePage::System() {
             CodePage chosen(name);
             if (chosen.Valid()) return chosen;
         }
-        return CodePage(kDefaultCodePage);
+        return CodePage(DefaultName());
     }();
     return kSystem;
-}
-
-CodePage::CodePage(const std::string& iconvName) : mName(iconvName) {
-    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (auto& text : mUtf8) text = kReplacement;
-        return;
-    }
-    mValid = true;
-    // A single-byte code page maps each byte on its own: convert the 256 once.
-    for (int b = 0; b < 256; ++b) {
-        char in = static_cast<char>(b);
-        char out[8];
-        char* inPtr = &in;
-        char* outPtr = out;
-        size_t inLeft = 1;
-        size_t outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        if (rc == static_cast<size_t>(-1) || inLeft != 0 || outPtr == out) {
-            mUtf8[b] = kReplacement;
-        } else {
-            mUtf8[b].assign(out, outPtr);
-            mDefined[b] = true;
-        }
-    }
-    iconv_close(cd);
 }
 
 std::string CodePage::ToUtf8(std::string_view bytes) const {

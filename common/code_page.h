@@ -6,13 +6,15 @@
 
 namespace orbelin {
 
-// The system's single-byte code page, named by ORBELIN_CODEPAGE (an iconv
-// name); windows-1252 when unset or unknown to iconv.
+// The system's single-byte code page, named by ORBELIN_CODEPAGE ("windows-1253",
+// "CP437", "ISO-8859-7", ...). When it is unset or unknown: windows-1252 on
+// POSIX, the system's ANSI code page on Windows. The tables come from iconv on
+// POSIX and from the Windows API on Windows.
 class CodePage {
 public:
     static const CodePage& System();
 
-    explicit CodePage(const std::string& iconvName);
+    explicit CodePage(const std::string& name);
 
     bool Valid() const { return mValid; }
     const std::string& Name() const { return mName; }
@@ -29,6 +31,9 @@ public:
     bool FromUtf8(std::string_view text, std::string& bytes) const;
 
 private:
+    // The code page used when the environment names none that is known.
+    static std::string DefaultName();
+
     std::string mName;
     bool mValid = false;
     std::array<std::string, 256> mUtf8;

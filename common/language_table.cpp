@@ -2,6 +2,7 @@
 
 #include "field_reader.h"
 #include "file_bytes.h"
+#include "platform_file.h"
 
 namespace orbelin {
 
@@ -36,9 +37,9 @@ bool LanguageTable::Load(std::string_view installRoot, FileFailure& failure) {
     // A load starts empty: a failed reload must not show an earlier load's texts.
     for (std::string& line : LanguageLines) line.clear();
     LanguageName.clear();
-    if (!ReadFirstField(root + "/language.ini", LanguageName, failure)) return false;
+    if (!ReadFirstField(JoinPath(root, "language.ini"), LanguageName, failure)) return false;
 
-    const std::string path = root + "/" + LanguageName + ".lng";
+    const std::string path = JoinPath(root, LanguageName + ".lng");
     if (!IsPlainFileName(LanguageName)) {
         failure = {path, "the language name is not a plain file name"};
         return false;

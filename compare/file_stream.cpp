@@ -1,7 +1,5 @@
 #include "file_stream.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 
 namespace compare {
@@ -17,8 +15,7 @@ FileStream::~FileStream() { Close(); }
 
 bool FileStream::Open(const std::string& path, orbelin::FileFailure& failure, std::size_t bufferSize) {
     Close();
-    if (!mFile.Open(path, failure)) return false;
-    ::posix_fadvise(mFile.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!mFile.Open(path, failure, orbelin::ReadPattern::Sequential)) return false;
     mBufferSize = std::max<std::size_t>(bufferSize, 1);
     mBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(mBufferSize);
     mBufferStart = 0;

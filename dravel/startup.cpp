@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "platform_file.h"
+
 namespace dravel {
 
 StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& language, Decoder& decoder,
@@ -8,7 +10,7 @@ StartupStep LoadHandOff(const std::string& programDir, orbelin::LanguageTable& l
     if (!language.Load(orbelin::InstallRoot(programDir), failure)) return StartupStep::LanguageTable;
 
     DecoderState& state = decoder.State();
-    if (!orbelin::ReadFirstField(programDir + "/input.txt", state.InputPath, failure)) {
+    if (!orbelin::ReadFirstField(orbelin::JoinPath(programDir, "input.txt"), state.InputPath, failure)) {
         return StartupStep::InputFile;
     }
     // Opened afresh on every activation, so that the next page shows the file

@@ -13,13 +13,19 @@ ORBELIN_PACKAGES="cmake make g++ clang libclang-rt-14-dev clang-format clang-tid
   nasm binutils libzydis-dev libc6-i386
   dpkg-dev file lintian"
 
+# The Windows build of the cores, the tools and their tests (ORBELIN_WINDOWS=1
+# ./test.sh): the MinGW-w64 cross compiler, GoogleTest's sources and Wine to
+# run the tests. Installed only when that build is asked for.
+ORBELIN_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine64"
+
 # The files ./run.sh opens when given none, relative to the repository.
 ORBELIN_DRAVEL_SAMPLE=samples/showcase.bin
 ORBELIN_COMPARE_SAMPLES=(samples/compare/base.bin samples/compare/other.bin)
 
+# orbelin_install_packages [PACKAGES]: ORBELIN_PACKAGES when none are named.
 orbelin_install_packages() {
     local missing
-    missing=$(for p in $ORBELIN_PACKAGES; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
+    missing=$(for p in ${1:-$ORBELIN_PACKAGES}; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
     [ -z "$missing" ] && return 0
     echo "Installing: $(echo $missing)"
     local sudo=""
@@ -38,6 +44,13 @@ orbelin_build() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
     cmake -S "$ORBELIN_ROOT" -B "$ORBELIN_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)" ${1:+--target "$@"}
+}
+
+# Cross-compiles build-windows/ (the CMake preset "windows"); its same-output
+# test compares the tools with those of build/, built before.
+orbelin_build_windows() {
+    cmake --preset windows -S "$ORBELIN_ROOT" -DORBELIN_LINUX_TOOLS="$ORBELIN_ROOT/build/bin" >/dev/null
+    cmake --build "$ORBELIN_ROOT/build-windows" -j"$(nproc)"
 }
 
 ORBELIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -189,7 +189,7 @@ bool FrmMain::Load() {
     if (size() != designed) Centre();
 
     std::string outDat;
-    if (!orbelin::ReadFileText(root + "/plugins/out.dat", outDat, failure)) {
+    if (!orbelin::ReadFileText(orbelin::JoinPath(orbelin::JoinPath(root, "plugins"), "out.dat"), outDat, failure)) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kFailureCaption, kFailureText);
         return false;
     }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 
 #include "fonts.h"
 #include "frm_main.h"
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
     const orbelin::SingleInstance instance("compare");
     if (!instance.Acquired()) return 0;
 
-    compare::FrmMain form(QCoreApplication::applicationDirPath());
+    // The folder in the system's own form: the hand-off paths and the messages
+    // that name them are built from it.
+    compare::FrmMain form(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QObject::connect(&form, &compare::FrmMain::EndRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load()) return 1;
     form.show();

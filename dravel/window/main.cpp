@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 
 #include "fonts.h"
 #include "main_form.h"
@@ -10,7 +11,9 @@ int main(int argc, char* argv[]) {
     if (!instance.Acquired()) return 0;
     orbelin::InstallFontFallbacks();
 
-    dravel::MainForm form(QCoreApplication::applicationDirPath());
+    // The folder in the system's own form: the hand-off paths and the messages
+    // that name them are built from it.
+    dravel::MainForm form(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QObject::connect(&form, &dravel::MainForm::Ended, &app, [&](int code) {
         form.hide();
         QCoreApplication::exit(code);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 
 #include "fonts.h"
 #include "mainform.h"
@@ -6,7 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     orbelin::InstallFontFallbacks();
-    faq::Mainform form(QCoreApplication::applicationDirPath());
+    faq::Mainform form(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     form.show();
     return app.exec();
 }

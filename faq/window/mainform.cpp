@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -236,7 +237,7 @@ void Mainform::OpenPage(int page) {
     mFrame1->hide();
     mCurrentPage = static_cast<qint16>(page);
     mCmdPrint->setEnabled(true);
-    const QString path = mPageFolder + QStringLiteral("/faq%1.rtf").arg(page, 2, 10, QLatin1Char('0'));
+    const QString path = QDir(mPageFolder).filePath(QStringLiteral("faq%1.rtf").arg(page, 2, 10, QLatin1Char('0')));
     if (!LoadRtfFile(path, *mText->document())) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
         EndProgram();

@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldReaderTest,
                                          FieldCase{"TextAfterClosingQuoteIgnored", "\"ab\"cd,e\n", {"ab", "e"}},
                                          FieldCase{"UnterminatedQuoteRunsToEnd", "\"abc", {"abc"}},
                                          FieldCase{"EmptyFieldBetweenCommas", "a,,b", {"a", "", "b"}},
-                                         FieldCase{"EmptyFile", "", {}}, FieldCase{"OnlySpaces", "   ", {}}),
+                                         FieldCase{"EmptyFile", "", {}}, FieldCase{"OnlySpaces", "   ", {}},
+                                         FieldCase{"QuotedWindowsPath",
+                                                   "\"C:\\Program Files\\Host, 2\\caf\xE9.bin\",x\r\n",
+                                                   {"C:\\Program Files\\Host, 2\\caf\xC3\xA9.bin", "x"}}),
                          [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.Name); });
 
 TEST(FieldReaderCodePage, ConvertsThroughTheCodePage) {
@@ -61,6 +64,45 @@ TEST(FieldReaderCodePage, UndefinedByteNeitherDropsNorShiftsText) {
 TEST(CodePage, UnknownNameIsInvalid) {
     EXPECT_FALSE(orbelin::CodePage("no-such-code-page").Valid());
     EXPECT_TRUE(orbelin::CodePage("windows-1253").Valid());
+}
+
+// The same characters whichever system makes the table (iconv or Windows),
+// holes of the code page included.
+struct CodePageCase {
+    const char* Name;
+    unsigned char Byte;
+    const char* Utf8;  // nullptr: undefined, shown as U+FFFD
+};
+
+// clang-format off
+constexpr CodePageCase kCodePageCases[] = {
+    {"windows-1252", 0x41, "A"},
+    {"windows-1252", 0x80, "\xE2\x82\xAC"},
+    {"windows-1252", 0x81, nullptr},
+    {"windows-1252", 0x9D, nullptr},
+    {"windows-1252", 0xE9, "\xC3\xA9"},
+    {"windows-1252", 0xFF, "\xC3\xBF"},
+    {"windows-1253", 0xE1, "\xCE\xB1"},
+    {"windows-1253", 0xA2, "\xCE\x86"},
+    {"windows-1253", 0x88, nullptr},
+    {"windows-1253", 0xAA, nullptr},
+    {"windows-1253", 0xFF, nullptr},
+    {"windows-1251", 0xC0, "\xD0\x90"},
+    {"CP437", 0x80, "\xC3\x87"},
+    {"ISO-8859-7", 0xE1, "\xCE\xB1"},
+    {"ISO-8859-1", 0x85, "\xC2\x85"},
+    {"MACINTOSH", 0x80, "\xC3\x84"},
+};
+// clang-format on
+
+TEST(CodePage, MapsBytesAsTheCodePageDefinesThem) {
+    for (const CodePageCase& c : kCodePageCases) {
+        const orbelin::CodePage page(c.Name);
+        SCOPED_TRACE(std::string(c.Name) + " byte " + std::to_string(c.Byte));
+        ASSERT_TRUE(page.Valid());
+        EXPECT_EQ(page.Defined(c.Byte), c.Utf8 != nullptr);
+        EXPECT_EQ(page.Utf8(c.Byte), c.Utf8 != nullptr ? c.Utf8 : "\xEF\xBF\xBD");
+    }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "code_page.h"
+#include "file_bytes.h"
 #include "language_entries.h"
+#include "platform_file.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +46,24 @@ protected:
 TEST_F(LanguageTableTest, InstallRootDropsTheProgramFolder) {
     EXPECT_EQ(orbelin::InstallRoot("/opt/host/DRV"), "/opt/host");
     EXPECT_EQ(orbelin::InstallRoot("/opt/host/DRAVEL"), "/opt/host/DR");
+    EXPECT_EQ(orbelin::InstallRoot("C:\\Program Files\\Orbelin\\DRV"), "C:\\Program Files\\Orbelin");
+    EXPECT_EQ(orbelin::InstallRoot("D:\\DRV"), "D:");
+}
+
+// A hand-off file in the host's code page, with CR LF line ends, names a file
+// beyond ASCII in the system's form; the name read opens that file.
+TEST_F(LanguageTableTest, HandOffPathInTheCodePageOpensTheFile) {
+    if (CodePage::System().Name() != "windows-1252") GTEST_SKIP() << "the hand-off file here is in windows-1252";
+    const std::string folder = mTop.string();
+    Write(mTop / std::u8string(u8"caf\u00E9 \u00BD.bin"), "bytes");
+    Write(mRoot / "DRV" / "input.txt", "\"" + JoinPath(folder, "caf\xE9 \xBD.bin") + "\",ignored\r\nnext\r\n");
+
+    std::string path;
+    ASSERT_TRUE(ReadFirstField(JoinPath((mRoot / "DRV").string(), "input.txt"), path, mFailure)) << mFailure.Reason;
+    EXPECT_EQ(path, JoinPath(folder, "caf\xC3\xA9 \xC2\xBD.bin"));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileText(path, bytes, mFailure)) << mFailure.Path << ": " << mFailure.Reason;
+    EXPECT_EQ(bytes, "bytes");
 }
 
 TEST_F(LanguageTableTest, KthRecordFillsEntryKWhateverItsNumber) {

@@ -1,10 +1,8 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,33 +32,53 @@ struct Fixtures {
         Write("high", std::string("\x01\x82\x81\xEA\x70\x41", 6));
         Write("alpha", "\xE1");
         Write("beta", "\xE2");
+        Write("caf\xC3\xA9", "ABC");
+        Write("\xCE\xB1\xCE\xB2\xCE\xB3", "AXBC");
         fs::create_directory(Dir / "dir");
+#ifdef _WIN32
+        // The FIFO of these cases is a named pipe; a socket file has no counterpart.
+        EXPECT_TRUE(mPipe.Made());
+#else
         EXPECT_TRUE(orbelin::test::MakeFifo(Dir / "fifo"));
         EXPECT_TRUE(orbelin::test::MakeSocketFile(Dir / "socket"));
+#endif
         Sparse("huge", 5 * kGiB, false);
         Sparse("huge-changed", 5 * kGiB, true);
         Sparse("huger", 6 * kGiB, false);
     }
+    // name is UTF-8.
+    static fs::path Name(std::string_view name) { return fs::path(std::u8string(name.begin(), name.end())); }
+
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Dir / name, std::ios::binary) << bytes;
+        std::ofstream(Dir / Name(name), std::ios::binary) << bytes;
     }
 
     void Sparse(const std::string& name, std::uint64_t length, bool changed) const {
-        const int fd = ::open((Dir / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
         if (changed) {
-            EXPECT_EQ(::pwrite(fd, "\x01", 1, 0x120000000), 1);
+            EXPECT_TRUE(orbelin::test::MakeSparseFile(Dir / name, length, {{0x120000000, 0x01}}));
+        } else {
+            EXPECT_TRUE(orbelin::test::MakeSparseFile(Dir / name, length));
         }
-        ::close(fd);
     }
 
-    // Replaces {name} with the fixture's path.
+    // Replaces {name} with the fixture's path (in UTF-8) and {device} with the
+    // system's character device.
     std::string Expand(std::string_view text) const {
         std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const std::size_t close = text.find('}', i);
             if (text[i] == '{' && close != std::string_view::npos) {
-                out += (Dir / std::string(text.substr(i + 1, close - i - 1))).string();
+                const std::string_view name = text.substr(i + 1, close - i - 1);
+#ifdef _WIN32
+                if (name == "fifo") {
+                    out += mPipe.Path();
+                    i = close;
+                    continue;
+                }
+#endif
+                const std::u8string path = (Dir / Name(name)).u8string();
+                out += name == "device" ? std::string(orbelin::test::kCharacterDevice)
+                                        : std::string(path.begin(), path.end());
                 i = close;
             } else {
                 out += text[i];
@@ -71,6 +89,9 @@ struct Fixtures {
 
     orbelin::test::TempFolder Folder{"compare-list-test"};
     const fs::path& Dir = Folder.Path();
+#ifdef _WIN32
+    const orbelin::test::NamedPipe mPipe{"orbelin-compare-list-test"};
+#endif
 };
 
 struct ListCase {
@@ -128,13 +149,15 @@ constexpr ListCase kListCases[] = {
     {"FifoBaseWithRange", "--to 3 {fifo} {other}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
     {"FifoOther", "{base} {fifo}", 2, "", "{fifo}: Not a regular file (a FIFO)\n"},
     {"SocketOther", "{base} {socket}", 2, "", "{socket}: Not a regular file (a socket)\n"},
-    {"DevZeroBase", "/dev/zero {base}", 2, "", "/dev/zero: Not a regular file (a character device)\n"},
-    {"DevZeroOther", "{base} /dev/zero", 2, "", "/dev/zero: Not a regular file (a character device)\n"},
+    {"DevZeroBase", "{device} {base}", 2, "", "{device}: Not a regular file (a character device)\n"},
+    {"DevZeroOther", "{base} {device}", 2, "", "{device}: Not a regular file (a character device)\n"},
     {"DirectoryOther", "{base} {dir}", 2, "", "{dir}: Is a directory\n"},
     {"PastTheLimit", "--from FFFFF000 {huge} {huge-changed}", 4, "", kPastLimit},
     {"PastTheLimitLengthsDiffer", "--from FFFFF000 {huger} {huge-changed}", 4, "\nEOF met in \n{huge-changed}\n",
      kPastLimit},
     {"EndTypedBelowTheLimit", "--from FFFFF000 --to FFFFFFFE {huge} {huge-changed}", 0, ""},
+    {"NamesBeyondAscii", "--smart {caf\xC3\xA9} {\xCE\xB1\xCE\xB2\xCE\xB3}", 0,
+     "0000:0001    58   X\n\nEOF met in \n{caf\xC3\xA9}\n"},
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
@@ -147,13 +170,17 @@ using orbelin::test::ToolRun;
 // where none is given.
 ToolRun RunCompareList(const std::string& args, const fs::path& dir, std::string_view codePage = {}) {
     const std::string errors = (dir / "stderr").string();
-    const std::string environment =
-        codePage.empty() ? "env -u ORBELIN_CODEPAGE " : "env ORBELIN_CODEPAGE=" + std::string(codePage) + " ";
-    return orbelin::test::RunTool(environment + std::string(COMPARE_LIST_PATH) + " " + args, errors);
+    const std::optional<std::string> value =
+        codePage.empty() ? std::nullopt : std::optional<std::string>(std::string(codePage));
+    return orbelin::test::RunTool(std::string(COMPARE_LIST_PATH) + " " + args, errors, {{"ORBELIN_CODEPAGE", value}});
 }
 
 TEST_P(CompareList, PrintsTheListLines) {
     const ListCase& c = GetParam();
+#ifdef _WIN32
+    if (c.Args.find("/dev/full") != std::string_view::npos) GTEST_SKIP() << "Windows has no device that is always full";
+    if (c.Args.find("{socket}") != std::string_view::npos) GTEST_SKIP() << "Windows has no socket files";
+#endif
     const Fixtures fixtures;
     const ToolRun run = RunCompareList(fixtures.Expand(c.Args), fixtures.Dir, c.CodePage);
 

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,11 +59,7 @@ public:
     std::string Sparse(const std::string& name, std::uint64_t length,
                        std::initializer_list<std::pair<std::uint64_t, std::uint8_t>> bytes = {}) const {
         const std::string path = (Path / name).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        EXPECT_GE(fd, 0);
-        for (const auto& [offset, byte] : bytes) EXPECT_EQ(::pwrite(fd, &byte, 1, static_cast<off_t>(offset)), 1);
-        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
-        ::close(fd);
+        EXPECT_TRUE(orbelin::test::MakeSparseFile(path, length, bytes));
         return path;
     }
 
@@ -86,15 +79,25 @@ public:
 
 enum class FileKind { Missing, Directory, Fifo, Socket, DevZero };
 
-// A path of the kind: made in dir, or a device of the system.
+// A path of the kind: made in dir, or a device of the system. On Windows a
+// FIFO is a named pipe, and there is no socket file.
 std::string SpecialFile(const TempDir& dir, FileKind kind) {
     const std::string path = (dir.Path / "special").string();
     switch (kind) {
         case FileKind::Missing: return path;
         case FileKind::Directory: fs::create_directory(path); return path;
+#ifdef _WIN32
+        case FileKind::Fifo: {
+            static const orbelin::test::NamedPipe pipe("orbelin-compare-engine-test");
+            EXPECT_TRUE(pipe.Made());
+            return pipe.Path();
+        }
+        case FileKind::Socket: return path;
+#else
         case FileKind::Fifo: EXPECT_TRUE(orbelin::test::MakeFifo(path)); return path;
         case FileKind::Socket: EXPECT_TRUE(orbelin::test::MakeSocketFile(path)); return path;
-        case FileKind::DevZero: return "/dev/zero";
+#endif
+        case FileKind::DevZero: return std::string(orbelin::test::kCharacterDevice);
     }
     return path;
 }
@@ -329,6 +332,9 @@ class FileErrorTable : public ::testing::TestWithParam<FileErrorCase> {};
 
 TEST_P(FileErrorTable, NamesTheFileAndCreatesNothing) {
     const FileErrorCase& c = GetParam();
+#ifdef _WIN32
+    if (c.Kind == FileKind::Socket) GTEST_SKIP() << "Windows has no socket files";
+#endif
     TempDir dir;
     const std::string present = dir.Write("present", "abc");
     const std::string special = SpecialFile(dir, c.Kind);

@@ -1,10 +1,9 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -205,6 +204,9 @@ TEST(DravelListHelp, GoesToStandardOutput) {
 }
 
 TEST(DravelListOutput, AFullDeviceExitsOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     const ListRun run = RunList(WriteFile(PagingFile()) + " >/dev/full");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "dravel-list: cannot write the output: No space left on device\n");
@@ -222,7 +224,7 @@ constexpr UnreadableCase kUnreadableCases[] = {
     {"Directory", "{dir}", "Is a directory"},
     {"Fifo", "{fifo}", "Not a regular file (a FIFO)"},
     {"Socket", "{socket}", "Not a regular file (a socket)"},
-    {"CharacterDevice", "/dev/zero", "Not a regular file (a character device)"},
+    {"CharacterDevice", orbelin::test::kCharacterDevice, "Not a regular file (a character device)"},
     {"FourGibibytes", "{big}", "the file is 4 GiB or larger, beyond what eight-digit offsets can show"},
 };
 
@@ -236,13 +238,25 @@ protected:
         if (kind.front() != '{') return std::string(kind);
         if (kind == "{missing}") return TestPath(".missing");
         if (kind == "{dir}") return testing::TempDir();
+#ifdef _WIN32
+        // A named pipe stands for the FIFO; there are no socket files.
+        if (kind == "{fifo}") {
+            mPipe = std::make_unique<orbelin::test::NamedPipe>("orbelin-dravel-list-test");
+            EXPECT_TRUE(mPipe->Made());
+            return mPipe->Path();
+        }
+        if (kind == "{socket}") return {};
+#endif
         mMade = TestPath(".special");
         std::filesystem::remove(mMade);
+#ifndef _WIN32
         if (kind == "{fifo}") {
             EXPECT_TRUE(orbelin::test::MakeFifo(mMade)) << std::strerror(errno);
         } else if (kind == "{socket}") {
             EXPECT_TRUE(orbelin::test::MakeSocketFile(mMade)) << std::strerror(errno);
-        } else {
+        } else
+#endif
+        {
             // Sparse: no disk space, and refused before anything is read.
             std::ofstream(mMade, std::ios::binary);
             std::filesystem::resize_file(mMade, std::uint64_t{1} << 32);
@@ -251,10 +265,14 @@ protected:
     }
 
     std::string mMade;
+#ifdef _WIN32
+    std::unique_ptr<orbelin::test::NamedPipe> mPipe;
+#endif
 };
 
 TEST_P(DravelListUnreadable, NamesTheFileAndTheReason) {
     const std::string path = MakePath(GetParam().Path);
+    if (path.empty()) GTEST_SKIP() << "no such file on this system";
     const ListRun run = RunList(path);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
@@ -265,6 +283,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DravelListUnreadable, testing::ValuesIn(kUnreada
                          [](const testing::TestParamInfo<UnreadableCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A path beyond ASCII reaches the tool whole (on Windows through the wide
+// command line) and is opened by its UTF-8 name.
+TEST(DravelListPaths, NamesBeyondAsciiAreListed) {
+    const orbelin::test::TempFolder folder("dravel-list-paths");
+    const std::filesystem::path dir = folder.Path() / std::u8string(u8"H\u00F4te-\u0391\u03B8");
+    std::filesystem::create_directory(dir);
+    const std::filesystem::path file = dir / std::u8string(u8"caf\u00E9.bin");
+    const std::vector<std::uint8_t> bytes = PagingFile();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::u8string name = file.u8string();
+    const ListRun run = RunList("--start 8 " + std::string(name.begin(), name.end()));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, std::string(kRow8) + std::string(kRow9) + std::string(kRowA));
+}
 
 // The lines dravel-list prints, made here from the bytes in memory.
 class LineRecorder : public LineCollector {

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "decoder.h"
 #include "dravel_test_support.h"
 #include "row_harness.h"
+#include "test_files.h"
 
 namespace dravel::test {
 namespace {
@@ -204,11 +202,8 @@ TEST_P(LastBytesTest, LargestFileListsItsLastPage) {
         // Sparse: 4 GiB less one byte of apparent size, no disk space.
         std::ofstream(mPath, std::ios::binary | std::ios::trunc);
         std::filesystem::resize_file(mPath, 0xFFFFFFFFu);
-        const int fd = ::open(mPath.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        const auto at = static_cast<off_t>(0xFFFFFFFFu - tail.size());
-        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), at), static_cast<ssize_t>(tail.size()));
-        ::close(fd);
+        ASSERT_TRUE(orbelin::test::WriteAt(mPath, 0xFFFFFFFFu - tail.size(),
+                                           {reinterpret_cast<const char*>(tail.data()), tail.size()}));
     }
     ReadyDecoder decoder;
     Open(decoder, kPageWindowSize);

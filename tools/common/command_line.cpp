@@ -1,8 +1,8 @@
 #include "command_line.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+
+#include "platform_console.h"
 
 namespace orbelin {
 
@@ -12,7 +12,12 @@ bool Contains(const std::vector<std::string_view>& names, std::string_view name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void Print(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+// Messages about the command line or a file: a failure to write them
+// changes nothing.
+void PrintError(std::string_view text) {
+    std::string reason;
+    WriteStandardError(text, reason);
+}
 
 }  // namespace
 
@@ -63,23 +68,23 @@ std::optional<std::string> CommandLine::Value(std::string_view option) const {
 }
 
 int UsageError(std::string_view tool, std::string_view problem, std::string_view usage) {
-    Print(stderr, std::string(tool) + ": " + std::string(problem) + "\n" + std::string(usage) + "\n");
+    PrintError(std::string(tool) + ": " + std::string(problem) + "\n" + std::string(usage) + "\n");
     return kExitUsageOrFile;
 }
 
 int FileError(std::string_view tool, const FileFailure& failure) {
-    Print(stderr, std::string(tool) + ": " + failure.Path + ": " + failure.Reason + "\n");
+    PrintError(std::string(tool) + ": " + failure.Path + ": " + failure.Reason + "\n");
     return kExitUsageOrFile;
 }
 
-int WriteError(std::string_view tool, int error) {
-    Print(stderr, std::string(tool) + ": cannot write the output: " + std::strerror(error) + "\n");
+int WriteError(std::string_view tool, std::string_view reason) {
+    PrintError(std::string(tool) + ": cannot write the output: " + std::string(reason) + "\n");
     return kExitWriteFailed;
 }
 
 int Help(std::string_view usage, std::string_view details) {
-    Print(stdout, std::string(usage) + "\n" + std::string(details));
-    return std::fflush(stdout) == 0 ? kExitDone : kExitWriteFailed;
+    std::string reason;
+    return WriteStandardOutput(std::string(usage) + "\n" + std::string(details), reason) ? kExitDone : kExitWriteFailed;
 }
 
 }  // namespace orbelin

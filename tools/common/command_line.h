@@ -57,7 +57,7 @@ int UsageError(std::string_view tool, std::string_view problem, std::string_view
 // "<tool>: <path>: <reason>" on standard error.
 int FileError(std::string_view tool, const FileFailure& failure);
 // "<tool>: cannot write the output: <the system's reason>" on standard error.
-int WriteError(std::string_view tool, int error);
+int WriteError(std::string_view tool, std::string_view reason);
 // The usage, then what follows it, on standard output.
 int Help(std::string_view usage, std::string_view details);
 

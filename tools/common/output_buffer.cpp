@@ -1,9 +1,8 @@
 #include "output_buffer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform_console.h"
 
 namespace orbelin {
 namespace {
@@ -36,15 +35,9 @@ bool OutputBuffer::Flush() {
 }
 
 void OutputBuffer::WriteAll(const char* data, std::size_t size) {
-    while (size > 0 && mError == 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size);
-        if (written < 0) {
-            if (errno != EINTR) mError = errno;
-            continue;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    if (size == 0 || Failed()) return;
+    std::string reason;
+    if (!WriteStandardOutput({data, size}, reason)) mError = reason.empty() ? "write failed" : reason;
 }
 
 }  // namespace orbelin

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace orbelin {
@@ -21,9 +22,9 @@ public:
 
     // Writes what is held; false once any write has failed.
     bool Flush();
-    bool Failed() const { return mError != 0; }
+    bool Failed() const { return !mError.empty(); }
     // The system's reason for the write that failed.
-    int Error() const { return mError; }
+    const std::string& Error() const { return mError; }
 
 private:
     void WriteAll(const char* data, std::size_t size);
@@ -31,7 +32,7 @@ private:
     std::unique_ptr<char[]> mBuffer;
     std::size_t mCapacity;
     std::size_t mUsed = 0;
-    int mError = 0;
+    std::string mError;
 };
 
 }  // namespace orbelin

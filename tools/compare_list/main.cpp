@@ -14,6 +14,7 @@
 #include "file_stream.h"
 #include "hex_text.h"
 #include "output_buffer.h"
+#include "platform_console.h"
 #include "result_line.h"
 
 namespace compare {
@@ -148,4 +149,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace compare
 
-int main(int argc, char** argv) { return compare::Run(argc, argv); }
+int main(int argc, char** argv) {
+    orbelin::ToolStartup startup(argc, argv);
+    return compare::Run(startup.Count(), startup.Arguments());
+}

@@ -15,6 +15,7 @@
 #include "exe_header.h"
 #include "hex_text.h"
 #include "output_buffer.h"
+#include "platform_console.h"
 
 namespace dravel {
 namespace {
@@ -176,4 +177,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace dravel
 
-int main(int argc, char** argv) { return dravel::Run(argc, argv); }
+int main(int argc, char** argv) {
+    orbelin::ToolStartup startup(argc, argv);
+    return dravel::Run(startup.Count(), startup.Arguments());
+}

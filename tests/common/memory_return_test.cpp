@@ -1,6 +1,8 @@
 #include "memory_return.h"
 
+#if defined(__GLIBC__)
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdlib>
@@ -15,6 +17,7 @@ namespace orbelin::test {
 
 namespace {
 
+#if defined(__GLIBC__)
 // Resident bytes of this process, from /proc/self/statm.
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -23,6 +26,7 @@ std::size_t ResidentBytes() {
     statm >> pages >> resident;
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // Blocks the size of a result chunk's, each followed by a small one that stays,
 // so the freed room lies inside the heap, where freeing alone keeps it.

@@ -1,8 +1,5 @@
 #include "byte_finder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -214,13 +211,9 @@ TEST_F(FinderFiles, FileShrunkDuringTheSearch) {
 TEST_F(FinderFiles, LastBytesOfAFileOfFourGibibytesLessOne) {
     const std::string path = (mFolder / "large").string();
     const std::vector<std::uint8_t> tail = orbelin::HexBytes("DE AD BE EF");
-    { std::ofstream create(path, std::ios::binary); }
-    std::filesystem::resize_file(path, 0xFFFFFFFFu);
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(0xFFFFFFFFu - tail.size())),
-              static_cast<ssize_t>(tail.size()));
-    ::close(fd);
+    ASSERT_TRUE(orbelin::test::MakeSparseFile(path, 0xFFFFFFFFu, {}));
+    ASSERT_TRUE(orbelin::test::WriteAt(path, 0xFFFFFFFFu - tail.size(),
+                                       std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size())));
 
     const std::uint64_t near = 0xFFFFFFFFu - 3 * ByteFinder::kChunkSize;
     EXPECT_EQ(Find(path, "DE AD ?? EF", near), 0xFFFFFFFF - 4);

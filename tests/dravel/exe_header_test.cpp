@@ -134,6 +134,9 @@ TEST(ExeHeaderCut, FindsOnlyOffsetsInsideTheFile) {
 
 // A real program from Debian's i386 packages, against readelf's reading of it.
 TEST(ExeHeaderReal, DebianLibrary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "readelf and the i386 library are the build system's";
+#else
     const char* const path = "/usr/lib32/libc.so.6";
     const std::vector<std::uint8_t> bytes = ReadWhole(path);
     if (bytes.empty()) GTEST_SKIP() << path << " is not on this machine";
@@ -162,6 +165,7 @@ TEST(ExeHeaderReal, DebianLibrary) {
     EXPECT_EQ(header.EntryPoint, entry);
     EXPECT_EQ(header.CodeSection, offset);
     EXPECT_EQ(header.CodeSectionName, name);
+#endif
 }
 
 }  // namespace

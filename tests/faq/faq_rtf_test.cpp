@@ -23,7 +23,7 @@ std::string DescribeRuns(const RtfDocument& document) {
             auto add = [&tags](const std::string& tag) { tags += (tags.empty() ? "" : ",") + tag; };
             if (f.Bold) add("b");
             if (f.Italic) add("i");
-            if (f.Underline) add("u");
+            if (f.Underline != RtfUnderline::None) add("u");
             if (f.Strike) add("s");
             if (f.HalfPoints != 24) add("fs" + std::to_string(f.HalfPoints));
             if (!f.FontName.empty()) add("f=" + f.FontName);
@@ -60,7 +60,7 @@ std::string DescribeParagraphs(const RtfDocument& document) {
             case RtfLineSpacing::AtLeast: out += " sl" + std::to_string(para.LineSpacingValue); break;
             case RtfLineSpacing::Exactly: out += " sl=" + std::to_string(para.LineSpacingValue); break;
         }
-        for (const int stop : para.TabStops) out += " tx" + std::to_string(stop);
+        for (const RtfTabStop& stop : para.TabStops) out += " tx" + std::to_string(stop.Position);
     }
     return out;
 }

@@ -137,9 +137,9 @@ void FaqTextDocumentTest::loadFailureLeavesDocument_data() {
     QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b cut") << true;
     QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true;
     QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true;
-    // Valid, but one byte longer than a page may be.
-    const auto overCap = static_cast<qsizetype>(kMaxPageBytes) + 1;
-    QTest::newRow("over the size cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap - 8, 'x') + "}" << true;
+    // Valid, but more text than a page may lay out.
+    const auto overCap = static_cast<qsizetype>(kMaxPageLayoutCost);
+    QTest::newRow("over the layout cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap, 'x') + "}" << true;
 }
 
 void FaqTextDocumentTest::loadFailureLeavesDocument() {

@@ -50,12 +50,26 @@ QString PageText(const QString& folder, int page) {
 }
 
 // A valid page of exactly `bytes` bytes: unit repeated, then letters to fill.
-QByteArray PageOfSize(const QByteArray& unit, qsizetype bytes) {
+QByteArray PageOfUnits(const QByteArray& unit, qsizetype count) {
     QByteArray page("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 ");
-    while (page.size() + unit.size() + 1 <= bytes) page += unit;
-    page += QByteArray(bytes - page.size() - 1, 'x');
+    for (qsizetype k = 0; k < count; ++k) page += unit;
     page += '}';
     return page;
+}
+
+// The most units of a shape a page may hold within the layout cap.
+qsizetype UnitsAtCap(const QByteArray& unit) {
+    qsizetype low = 0;
+    qsizetype high = static_cast<qsizetype>(kMaxPageLayoutCost) + 1;
+    while (low + 1 < high) {
+        const qsizetype middle = (low + high) / 2;
+        const QByteArray page = PageOfUnits(unit, middle);
+        RtfDocument document;
+        const bool fits = ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document,
+                                   kMaxPageLayoutCost) == RtfError::None;
+        (fits ? low : high) = middle;
+    }
+    return low;
 }
 
 void WritePage(const QString& folder, const QByteArray& content) {
@@ -377,28 +391,28 @@ void FaqWindowTest::malformedPageEndsProgram() {
     CheckLoadFailureEnds();
 }
 
-// The costliest shapes the page view lays out: right up to the cap they load,
-// one byte more is a page that cannot be loaded.
+// The costliest shapes the page view lays out: right up to the layout cap
+// they load, one unit more is a page that cannot be loaded. Picture data does
+// not count: a page with a picture of megabytes opens.
 void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
-    QTest::addColumn<qsizetype>("bytes");
-    QTest::addColumn<bool>("loads");
-    const auto cap = static_cast<qsizetype>(kMaxPageBytes);
+    QTest::addColumn<bool>("over");
     for (const auto& [shape, unit] : {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
                                       std::pair{"one unbroken line", QByteArray("abcdefghij")},
-                                      std::pair{"formatting runs", QByteArray("\\b a\\b0 b")}}) {
-        QTest::addRow("%s at the cap", shape) << unit << cap << true;
-        QTest::addRow("%s over the cap", shape) << unit << cap + 1 << false;
+                                      std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
+                                      std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
+        QTest::addRow("%s at the cap", shape) << unit << false;
+        QTest::addRow("%s over the cap", shape) << unit << true;
     }
 }
 
 void FaqWindowTest::pageSizeCap() {
     QFETCH(QByteArray, unit);
-    QFETCH(qsizetype, bytes);
-    QFETCH(bool, loads);
+    QFETCH(bool, over);
+    const bool loads = !over;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    WritePage(folder.path(), PageOfSize(unit, bytes));
+    WritePage(folder.path(), PageOfUnits(unit, UnitsAtCap(unit) + (over ? 1 : 0)));
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     if (!loads) {
@@ -408,7 +422,8 @@ void FaqWindowTest::pageSizeCap() {
     QVERIFY(Messages().empty());
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
-    QCOMPARE(Text()->toPlainText(), PageText(folder.path(), 0));
+    // Words only: the view sets table cells apart with line ends, the reader with tabs.
+    QCOMPARE(Text()->toPlainText().simplified(), PageText(folder.path(), 0).simplified());
 }
 
 // Qt breaks a word wider than the view in time that grows with the square of

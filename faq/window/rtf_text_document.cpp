@@ -191,10 +191,9 @@ QByteArray BitmapFile(const std::string& dib) {
         const quint32 colors = bits <= 8 ? (used != 0 ? used : 1u << bits) : used;
         offset += std::min<quint32>(header, 1024) + std::min<quint32>(colors, 256) * 4;
     }
-    for (const quint32 value : {total, 0u, offset}) {
+    for (const quint32 value : {total, 0u, offset}) {  // size, the two reserved fields, where the pixels start
         for (int k = 0; k < 4; ++k) file.append(static_cast<char>((value >> (8 * k)) & 0xFF));
     }
-    file.remove(6, 2);  // the two reserved fields are 16 bits each
     file.append(dib.data(), static_cast<qsizetype>(dib.size()));
     return file;
 }

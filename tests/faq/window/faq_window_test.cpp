@@ -20,6 +20,7 @@
 #include "file_bytes.h"
 #include "fonts.h"
 #include "link_cursor.h"
+#include "link_opener.h"
 #include "mainform.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
@@ -116,6 +117,9 @@ private slots:
     void closeButtonEnds();
     void linkCursorImage();
     void linkCursorFollowsMouse();
+    void pageLinkOpens_data();
+    void pageLinkOpens();
+    void selectionEndingOnALinkOpensNothing();
 
 private:
     QPushButton* Button(const char* name) const { return mForm->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -535,6 +539,64 @@ void FaqWindowTest::linkCursorFollowsMouse() {
     ClickLink(7);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     CheckPageState(7);
+}
+
+void FaqWindowTest::pageLinkOpens_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("opened");  // empty: nothing is opened
+    QTest::newRow("http") << QByteArray("http://example.org/a") << QStringLiteral("http://example.org/a");
+    QTest::newRow("https") << QByteArray("https://example.org/b?c=d") << QStringLiteral("https://example.org/b?c=d");
+    QTest::newRow("mailto") << QByteArray("mailto:help@example.org") << QStringLiteral("mailto:help@example.org");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd") << QString();
+    QTest::newRow("script") << QByteArray("javascript:alert(1)") << QString();
+    QTest::newRow("program") << QByteArray("/usr/bin/xterm") << QString();
+    QTest::newRow("place in the page") << QByteArray("#top") << QString();
+    QTest::newRow("http without a host") << QByteArray("http:relative") << QString();
+}
+
+// A click on a page's link hands http, https and mailto links to the
+// desktop, and no other kind.
+void FaqWindowTest::pageLinkOpens() {
+    QFETCH(QByteArray, target);
+    QFETCH(QString, opened);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    QStringList calls;
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor onLink(Text()->document());
+    onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
+    const QPoint point = Text()->cursorRect(onLink).center();
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, Text()->cursorRect(QTextCursor(Text()->document())).center());
+    SetLinkOpener(previous);
+    QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(mForm->CurrentPage(), 0);
+}
+
+// Selecting text by dragging over a link does not open it.
+void FaqWindowTest::selectionEndingOnALinkOpensNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    QStringList calls;
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor at(Text()->document());
+    at.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 1);
+    const QPoint start = Text()->cursorRect(at).center();
+    at.setPosition(at.position() + 3);
+    const QPoint end = Text()->cursorRect(at).center();
+    QTest::mousePress(Text()->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, Text()->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Text()->viewport(), &move);
+    QTest::mouseRelease(Text()->viewport(), Qt::LeftButton, {}, end);
+    SetLinkOpener(previous);
+    QVERIFY(Text()->textCursor().hasSelection());
+    QVERIFY(calls.isEmpty());
 }
 
 }  // namespace faq::test

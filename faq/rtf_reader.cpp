@@ -584,6 +584,9 @@ RtfError Parser::Run(RtfDocument& document) {
             PlainText();
         } else if (State().Dest == Destination::Picture && HexDigitValue(static_cast<char>(c)) >= 0) {
             PictureHex();
+        } else if (State().Dest == Destination::Skip && mFallbackLeft == 0 && IsPlainTextByte(c)) {
+            // Skipped groups hold the older copies of pictures, megabytes of digits.
+            while (!AtEnd() && (IsPlainTextByte(static_cast<unsigned char>(mIn[mPos])) || mIn[mPos] == '\r' || mIn[mPos] == '\n')) ++mPos;
         } else {
             ++mPos;
             TextByte(c, false);
@@ -1074,21 +1077,33 @@ void Parser::PlainText() {
     AppendText(DecodeBytes(bytes, TextCodePage()));
 }
 
-// Picture data as hexadecimal digits; white space between them is allowed.
+// Picture data as hexadecimal digits. Pictures run to megabytes, so the
+// digits are read a line at a time through a table.
 void Parser::PictureHex() {
+    static const std::array<signed char, 256> kValues = [] {
+        std::array<signed char, 256> values{};
+        for (int c = 0; c < 256; ++c) values[static_cast<std::size_t>(c)] = static_cast<signed char>(HexDigitValue(static_cast<char>(c)));
+        return values;
+    }();
     const bool keep = !State().Starred;
-    while (!AtEnd()) {
-        const int digit = HexDigitValue(mIn[mPos]);
+    const auto* data = reinterpret_cast<const unsigned char*>(mIn.data());
+    std::size_t pos = mPos;
+    const std::size_t end = mIn.size();
+    std::string& bytes = mPicture.Bytes;
+    int nibble = mNibble;
+    while (pos < end) {
+        const int digit = kValues[data[pos]];
         if (digit < 0) break;
-        ++mPos;
-        if (!keep) continue;
-        if (mNibble < 0) {
-            mNibble = digit;
+        ++pos;
+        if (nibble < 0) {
+            nibble = digit;
         } else {
-            mPicture.Bytes += static_cast<char>(mNibble * 16 + digit);
-            mNibble = -1;
+            if (keep) bytes.push_back(static_cast<char>(nibble * 16 + digit));
+            nibble = -1;
         }
     }
+    mNibble = nibble;
+    mPos = pos;
 }
 
 void Parser::TextByte(unsigned char byte, bool escaped) {

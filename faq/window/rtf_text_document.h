@@ -13,7 +13,7 @@ namespace faq {
 // The most a page LoadRtfFile opens may cost to lay out (text bytes,
 // paragraphs, runs, table cells and pictures, as ParseRtf counts them): such a
 // page opens in about half a second at worst (bench/faq/page_load.sh).
-inline constexpr std::size_t kMaxPageLayoutCost = 32 * 1024;
+inline constexpr std::size_t kMaxPageLayoutCost = 24 * 1024;
 
 // The largest page file LoadRtfFile reads. Pictures cost layout little for
 // their bytes, and a page may hold pictures of many megabytes, stored as

@@ -324,7 +324,7 @@ struct GroupState {
     CharacterState Character;
     int FallbackCount = 1;
     ParagraphState Paragraph;
-    bool Starred = false;     // a \* came first: skip unless the word is read anyway
+    bool Starred = false;      // a \* came first: skip unless the word is read anyway
     bool NestedProps = false;  // inside \nesttableprops
 };
 
@@ -409,7 +409,8 @@ std::string FormatNumber(int number, RtfNumbering style) {
         case RtfNumbering::UpperLetter:
         case RtfNumbering::LowerLetter:
             if (number >= 1 && number <= 26 * 20) {
-                const char letter = static_cast<char>((style == RtfNumbering::UpperLetter ? 'A' : 'a') + (number - 1) % 26);
+                const char letter =
+                    static_cast<char>((style == RtfNumbering::UpperLetter ? 'A' : 'a') + (number - 1) % 26);
                 return std::string(static_cast<std::size_t>((number - 1) / 26 + 1), letter);
             }
             break;
@@ -586,7 +587,9 @@ RtfError Parser::Run(RtfDocument& document) {
             PictureHex();
         } else if (State().Dest == Destination::Skip && mFallbackLeft == 0 && IsPlainTextByte(c)) {
             // Skipped groups hold the older copies of pictures, megabytes of digits.
-            while (!AtEnd() && (IsPlainTextByte(static_cast<unsigned char>(mIn[mPos])) || mIn[mPos] == '\r' || mIn[mPos] == '\n')) ++mPos;
+            while (!AtEnd() &&
+                   (IsPlainTextByte(static_cast<unsigned char>(mIn[mPos])) || mIn[mPos] == '\r' || mIn[mPos] == '\n'))
+                ++mPos;
         } else {
             ++mPos;
             TextByte(c, false);
@@ -796,7 +799,8 @@ bool Parser::DestinationWord(Word word) {
             return true;
         case Word::Fldrslt:
             state.Dest = Destination::Text;
-            if (std::string link = HyperlinkTarget(mFieldInstruction); !link.empty()) state.Character.Link = std::move(link);
+            if (std::string link = HyperlinkTarget(mFieldInstruction); !link.empty())
+                state.Character.Link = std::move(link);
             return true;
         case Word::Shppict:
             if (state.Dest != Destination::Picture) state.Dest = Destination::Text;
@@ -843,9 +847,7 @@ bool Parser::DestinationWord(Word word) {
                 state.Dest = Destination::Skip;
             }
             return true;
-        case Word::Nesttableprops:
-            state.NestedProps = true;
-            return true;
+        case Word::Nesttableprops: state.NestedProps = true; return true;
         case Word::Updnprop:
             // Raised or lowered text drawn smaller: sub- or superscript.
             mScaledRaise = true;
@@ -913,7 +915,9 @@ void Parser::TableWord(Word word, int param) {
             mCellDef = CellDef{};
             mBorderSide = -1;
             break;
-        case Word::Trleft: mRowDefs[static_cast<std::size_t>(mRowDefLevel)].Left = std::clamp(param, -kMaxIndent, kMaxIndent); break;
+        case Word::Trleft:
+            mRowDefs[static_cast<std::size_t>(mRowDefLevel)].Left = std::clamp(param, -kMaxIndent, kMaxIndent);
+            break;
         case Word::Cellx: {
             RowDef& row = mRowDefs[static_cast<std::size_t>(mRowDefLevel)];
             cell.Right = std::clamp(param, -kMaxIndent, kMaxIndent);
@@ -1082,7 +1086,8 @@ void Parser::PlainText() {
 void Parser::PictureHex() {
     static const std::array<signed char, 256> kValues = [] {
         std::array<signed char, 256> values{};
-        for (int c = 0; c < 256; ++c) values[static_cast<std::size_t>(c)] = static_cast<signed char>(HexDigitValue(static_cast<char>(c)));
+        for (int c = 0; c < 256; ++c)
+            values[static_cast<std::size_t>(c)] = static_cast<signed char>(HexDigitValue(static_cast<char>(c)));
         return values;
     }();
     const bool keep = !State().Starred;
@@ -1354,9 +1359,9 @@ void Parser::ListMarker(RtfParagraph& paragraph, const ParagraphState& state) {
             const int level = state.ListLevel;
             auto& counters = mCounters[listId];
             const ListLevelDef& def = list->Levels[static_cast<std::size_t>(level)];
-            counters[static_cast<std::size_t>(level)] =
-                counters[static_cast<std::size_t>(level)] == 0 ? std::max(def.Start, 0) + 1
-                                                               : counters[static_cast<std::size_t>(level)] + 1;
+            counters[static_cast<std::size_t>(level)] = counters[static_cast<std::size_t>(level)] == 0
+                                                            ? std::max(def.Start, 0) + 1
+                                                            : counters[static_cast<std::size_t>(level)] + 1;
             std::fill(counters.begin() + level + 1, counters.end(), 0);
             paragraph.ListLevel = level;
             paragraph.Numbering = NumberingOfFormat(def.Format);
@@ -1380,7 +1385,8 @@ void Parser::ListMarker(RtfParagraph& paragraph, const ParagraphState& state) {
                 }
             }
             marker += ResolveMarkerText(shown, def.Font);
-            if (paragraph.Numbering == RtfNumbering::Bullet || (!placeholder && paragraph.Numbering != RtfNumbering::None)) {
+            if (paragraph.Numbering == RtfNumbering::Bullet ||
+                (!placeholder && paragraph.Numbering != RtfNumbering::None)) {
                 paragraph.Numbering = RtfNumbering::Bullet;
                 if (marker.empty()) marker = "\xE2\x80\xA2";
             }
@@ -1421,7 +1427,8 @@ void Parser::ListMarker(RtfParagraph& paragraph, const ParagraphState& state) {
 std::string Parser::ResolveMarkerText(std::u32string_view text, int font) {
     const FontEntry* entry = FontAt(font);
     const SymbolFont symbol = entry != nullptr ? entry->Symbol : SymbolFont::None;
-    const CodePage* page = entry != nullptr && entry->CodePage > 0 ? CodePageFor(entry->CodePage) : CodePageFor(mAnsiCodePage);
+    const CodePage* page =
+        entry != nullptr && entry->CodePage > 0 ? CodePageFor(entry->CodePage) : CodePageFor(mAnsiCodePage);
     std::string out;
     for (const char32_t c : text) {
         if (c >= 0xF020 && c <= 0xF0FF) {
@@ -1449,7 +1456,8 @@ void Parser::FinishFont() {
     const auto last = name.find_last_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
     const SymbolFont symbol = SymbolFontOf(name, mFontCharset);
-    mFonts[mFontNumber] = FontEntry{std::move(name), symbol != SymbolFont::None ? kAnsiCodePage : mFontCodePage, symbol};
+    mFonts[mFontNumber] =
+        FontEntry{std::move(name), symbol != SymbolFont::None ? kAnsiCodePage : mFontCodePage, symbol};
 }
 
 // True when the character at hand is one of the fallback characters after a

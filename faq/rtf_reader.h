@@ -100,7 +100,7 @@ struct RtfParagraph : RtfParagraphFormat {
 enum class RtfSide { Top, Left, Bottom, Right };
 
 struct RtfTableCell {
-    int Right = 0;  // the cell's right edge, twips from the left margin
+    int Right = 0;                 // the cell's right edge, twips from the left margin
     bool MergedIntoLeft = false;   // part of the cell on its left (\clmrg)
     bool MergedIntoAbove = false;  // part of the cell above (\clvmrg)
     std::optional<RtfColor> Shading;

@@ -4,17 +4,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -66,7 +66,9 @@ std::string Unit(const std::string& shape) {
     if (shape == "line") return "abcdefghij";
     if (shape == "runs" || shape == "bigruns") return "\\b a\\b0 b";
     if (shape == "cells") return "\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n";
-    if (shape == "pictures") return "{\\pict\\pngblip\\picwgoal150\\pichgoal150 " + QByteArray(NoisePicture("PNG", 12).toHex()).toStdString() + "}";
+    if (shape == "pictures")
+        return "{\\pict\\pngblip\\picwgoal150\\pichgoal150 " +
+               QByteArray(NoisePicture("PNG", 12).toHex()).toStdString() + "}";
     return {};
 }
 
@@ -81,13 +83,15 @@ std::string MakePage(const std::string& shape, std::size_t units) {
 
 // As many units as fit in so many bytes, or with "cap" in the page view's layout cap.
 std::size_t UnitsFor(const std::string& shape, const std::string& size) {
-    if (size != "cap") return (std::strtoull(size.c_str(), nullptr, 0) - MakePage(shape, 0).size()) / Unit(shape).size();
+    if (size != "cap")
+        return (std::strtoull(size.c_str(), nullptr, 0) - MakePage(shape, 0).size()) / Unit(shape).size();
     std::size_t low = 0;
     std::size_t high = faq::kMaxPageLayoutCost + 1;
     while (low + 1 < high) {
         const std::size_t middle = (low + high) / 2;
         faq::RtfDocument document;
-        const bool fits = faq::ParseRtf(MakePage(shape, middle), document, faq::kMaxPageLayoutCost) == faq::RtfError::None;
+        const bool fits =
+            faq::ParseRtf(MakePage(shape, middle), document, faq::kMaxPageLayoutCost) == faq::RtfError::None;
         (fits ? low : high) = middle;
     }
     return low;
@@ -97,7 +101,8 @@ std::size_t UnitsFor(const std::string& shape, const std::string& size) {
 // processor writes it: hexadecimal digits, 64 to a line.
 std::string PicturePage(const char* format, std::size_t bytes) {
     const QByteArray hex = NoisePicture(format, bytes).toHex();
-    std::string page = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 A page with a picture.\\par{\\*\\shppict{\\pict";
+    std::string page =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 A page with a picture.\\par{\\*\\shppict{\\pict";
     page += std::strcmp(format, "PNG") == 0 ? "\\pngblip" : "\\jpegblip";
     page += "\\picwgoal4800\\pichgoal4800\n";
     for (qsizetype at = 0; at < hex.size(); at += 64) page += hex.mid(at, 64).toStdString() + "\n";
@@ -126,7 +131,8 @@ int main(int argc, char* argv[]) {
     const std::string shape = argv[1];
     std::string page;
     if (shape == "file") page = ReadFile(argv[2]);
-    else if (shape == "png" || shape == "jpeg") page = PicturePage(shape == "png" ? "PNG" : "JPEG", std::strtoull(argv[2], nullptr, 0));
+    else if (shape == "png" || shape == "jpeg")
+        page = PicturePage(shape == "png" ? "PNG" : "JPEG", std::strtoull(argv[2], nullptr, 0));
     else if (!Unit(shape).empty()) page = MakePage(shape, UnitsFor(shape, argv[2]));
     if (page.empty()) return 2;
     std::string name = shape == "file" ? std::string(argv[2]) : shape + " " + argv[2];
@@ -164,7 +170,8 @@ int main(int argc, char* argv[]) {
     view->viewport()->repaint();
     const qint64 paintMs = clock.restart();
     // CPU time of parse, view and paint: the figure that holds on a busy machine.
-    const double cpuMs = 1000.0 * static_cast<double>((cpuParsed - cpuStart) + (std::clock() - cpuBuild)) / CLOCKS_PER_SEC;
+    const double cpuMs =
+        1000.0 * static_cast<double>((cpuParsed - cpuStart) + (std::clock() - cpuBuild)) / CLOCKS_PER_SEC;
 
     std::printf("%s\t%zu\t%zu\t%zu\t%lld\t%lld\t%lld\t%lld\t%.0f\t%.0f\n", name.c_str(), page.size(),
                 document.Paragraphs.size(), runs, static_cast<long long>(parseMs), static_cast<long long>(buildMs),

@@ -17,8 +17,8 @@ LinkOpener& Opener() {
 bool OpenPageLink(const QString& href) {
     const QUrl url(href.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("mailto"))) {
+    if (!url.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))) {
         return false;
     }
     if (scheme != QLatin1String("mailto") && url.host().isEmpty()) return false;

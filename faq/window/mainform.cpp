@@ -316,7 +316,8 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             if (watched == mText->viewport()) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                mPressedLink = mouse->button() == Qt::LeftButton ? mText->anchorAt(mouse->position().toPoint()) : QString();
+                mPressedLink =
+                    mouse->button() == Qt::LeftButton ? mText->anchorAt(mouse->position().toPoint()) : QString();
             }
             break;
         case QEvent::MouseButtonRelease: {

@@ -151,7 +151,8 @@ qreal FontLineHeight(const QFont& font) {
         const QByteArray os2 = raw.fontTable("OS/2");
         const QByteArray head = raw.fontTable("head");
         const auto word = [](const QByteArray& table, int at) {
-            return static_cast<int>(static_cast<unsigned char>(table[at]) << 8 | static_cast<unsigned char>(table[at + 1]));
+            return static_cast<int>(static_cast<unsigned char>(table[at]) << 8 |
+                                    static_cast<unsigned char>(table[at + 1]));
         };
         qreal ratio = 0;
         if (raw.isValid() && os2.size() >= 78 && head.size() >= 20 && word(head, 18) > 0 && raw.pixelSize() > 0) {
@@ -332,7 +333,8 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     format.setAlignment(Qt::AlignLeft);
     QList<QTextLength> widths;
     for (int k = 0; k < columns; ++k) {
-        const int width = grid.size() > 1 ? grid[static_cast<std::size_t>(k) + 1] - grid[static_cast<std::size_t>(k)] : 1440;
+        const int width =
+            grid.size() > 1 ? grid[static_cast<std::size_t>(k) + 1] - grid[static_cast<std::size_t>(k)] : 1440;
         widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(width)));
     }
     format.setColumnWidthConstraints(widths);
@@ -340,7 +342,8 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     QTextTable* qtable = cursor.insertTable(std::max(rows, 1), columns, format);
 
     for (const Placed& cell : placed) {
-        if (cell.RowSpan > 1 || cell.ColumnSpan > 1) qtable->mergeCells(cell.Row, cell.Column, cell.RowSpan, cell.ColumnSpan);
+        if (cell.RowSpan > 1 || cell.ColumnSpan > 1)
+            qtable->mergeCells(cell.Row, cell.Column, cell.RowSpan, cell.ColumnSpan);
     }
     for (const Placed& cell : placed) {
         QTextTableCell qcell = qtable->cellAt(cell.Row, cell.Column);
@@ -365,7 +368,8 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
 }
 
 void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
-    const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))), std::max(1, qRound(TwipsToPixels(picture.Height))));
+    const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))),
+                      std::max(1, qRound(TwipsToPixels(picture.Height))));
     QImage image = DecodePicture(picture, shown);
     if (image.isNull()) image = FramedBox(shown);
     const QUrl name(QStringLiteral("rtfpicture:%1").arg(++mPictures));

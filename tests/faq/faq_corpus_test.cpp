@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTableTest,
 struct TextPage {
     std::string_view Name;
     int ChartWidth, ChartHeight, PhotoWidth, PhotoHeight;  // twips
-    bool Capitals;  // the writer keeps small and all capitals
+    bool Capitals;                                         // the writer keeps small and all capitals
 };
 
 // clang-format off

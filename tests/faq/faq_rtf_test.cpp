@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReadTest, testing::ValuesIn(kCases),
 // The formats beyond the basic ones, "tags:text" per run joined by '|', and
 // pictures as "[kind WxH n bytes]"; paragraphs joined by " / ".
 std::string DescribeMore(const RtfDocument& document) {
-    static constexpr std::string_view kUnderlines[] = {"none",   "single", "double", "dotted", "dashed",
-                                                       "dashdot", "dashdotdot", "wave", "thick", "words"};
+    static constexpr std::string_view kUnderlines[] = {"none",    "single",     "double", "dotted", "dashed",
+                                                       "dashdot", "dashdotdot", "wave",   "thick",  "words"};
     static constexpr std::string_view kKinds[] = {"png", "jpeg", "bitmap", "emf", "wmf", "other"};
     std::string out;
     for (std::size_t p = 0; p < document.Paragraphs.size(); ++p) {
@@ -183,8 +183,9 @@ std::string DescribeMore(const RtfDocument& document) {
         for (std::size_t r = 0; r < runs.size(); ++r) {
             if (r > 0) out += '|';
             if (const auto& picture = runs[r].Picture) {
-                out += "[" + std::string(kKinds[static_cast<int>(picture->Kind)]) + " " + std::to_string(picture->Width) +
-                       "x" + std::to_string(picture->Height) + " " + std::to_string(picture->Bytes.size()) + " bytes]";
+                out += "[" + std::string(kKinds[static_cast<int>(picture->Kind)]) + " " +
+                       std::to_string(picture->Width) + "x" + std::to_string(picture->Height) + " " +
+                       std::to_string(picture->Bytes.size()) + " bytes]";
                 continue;
             }
             const RtfCharFormat& f = runs[r].Format;

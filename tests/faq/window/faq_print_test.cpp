@@ -209,7 +209,8 @@ void FaqPrintTest::picturesAndTablesPrinted_data() {
     QTest::newRow("pictures") << QStringLiteral("lo-odt-text") << QStringList{"160x80", "96x64"}
                               << QStringList{"Water is H2O", "The end."};
     QTest::newRow("table") << QStringLiteral("lo-odt-table") << QStringList{}
-                           << QStringList{"Total of the first three 229 KB", "inner c inner d", "Sizes are rounded up."};
+                           << QStringList{"Total of the first three 229 KB", "inner c inner d",
+                                          "Sizes are rounded up."};
 }
 
 // The sheet carries the page's pictures at their own resolution and its

@@ -373,15 +373,16 @@ void FaqTextDocumentTest::pictureKinds_data() {
     QTest::addColumn<QColor>("centre");
     const QColor none(Qt::transparent);
     // A 1 x 1 device-independent bitmap of one red pixel.
-    QTest::newRow("bitmap") << QByteArray("{\\rtf1{\\pict\\dibitmap0\\picw1\\pich1\\picwgoal300\\pichgoal150 "
-                                          "2800000001000000010000000100180000000000040000000000000000000000000000000000"
-                                          "00000000ff00}}")
+    QTest::newRow("bitmap") << QByteArray(
+                                   "{\\rtf1{\\pict\\dibitmap0\\picw1\\pich1\\picwgoal300\\pichgoal150 "
+                                   "2800000001000000010000000100180000000000040000000000000000000000000000000000"
+                                   "00000000ff00}}")
                             << QSize(20, 10) << QColor(255, 0, 0);
     // Qt draws no metafiles: a framed box of the picture's size, empty inside.
     QTest::newRow("metafile") << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270 0100}}") << QSize(96, 48)
                               << none;
-    QTest::newRow("broken png") << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal450\\pichgoal300 0102}}") << QSize(30, 20)
-                                << none;
+    QTest::newRow("broken png") << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal450\\pichgoal300 0102}}")
+                                << QSize(30, 20) << none;
 }
 
 void FaqTextDocumentTest::pictureKinds() {

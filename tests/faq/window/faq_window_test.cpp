@@ -401,10 +401,11 @@ void FaqWindowTest::malformedPageEndsProgram() {
 void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
     QTest::addColumn<bool>("over");
-    for (const auto& [shape, unit] : {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
-                                      std::pair{"one unbroken line", QByteArray("abcdefghij")},
-                                      std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
-                                      std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
+    for (const auto& [shape, unit] :
+         {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
+          std::pair{"one unbroken line", QByteArray("abcdefghij")},
+          std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
+          std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
         QTest::addRow("%s at the cap", shape) << unit << false;
         QTest::addRow("%s over the cap", shape) << unit << true;
     }
@@ -570,7 +571,8 @@ void FaqWindowTest::pageLinkOpens() {
     onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
     const QPoint point = Text()->cursorRect(onLink).center();
     QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, Text()->cursorRect(QTextCursor(Text()->document())).center());
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {},
+                      Text()->cursorRect(QTextCursor(Text()->document())).center());
     SetLinkOpener(previous);
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
     QCOMPARE(mForm->CurrentPage(), 0);
@@ -580,7 +582,8 @@ void FaqWindowTest::pageLinkOpens() {
 void FaqWindowTest::selectionEndingOnALinkOpensNothing() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
+    WritePage(folder.path(),
+              "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
     ShowForm(folder.path());
     QStringList calls;
     const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });

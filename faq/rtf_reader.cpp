@@ -128,7 +128,7 @@ bool IsSkippedDestination(std::string_view word) {
 // clang-format off
 enum class Word {
     Unknown, Ansicpg, B, Blue, Brdrnil, Brdrnone, Brdrw, BorderStyle, Bullet, Caps, Cb, Cell, Cellx, Cf, Chcbpat,
-    Clbrdrb, Clbrdrl, Clbrdrr, Clbrdrt, Clcbpat, Clmgf, Clmrg, Clvmgf, Clvmrg, Colortbl, Cpg, Deff, Dibitmap,
+    Clbrdrb, Clbrdrl, Clbrdrr, Clbrdrt, Clcbpat, Clmgf, Clmrg, Clvmgf, Clvmrg, Colortbl, Cpg, Deff, Deftab, Dibitmap,
     Dn, Emdash, Emfblip, Emspace, Endash, Enspace, F, Fcharset, Fi, Field, Fldinst, Fldrslt, Fonttbl, Fs, Green,
     Highlight, I, Ilvl, Intbl, Itap, Jpegblip, Ldblquote, Leveltext, Levelnfc, Levelstartat, Li, Line, List,
     Listid, Listlevel, Listoverride, Listoverridetable, Listtable, Listtext, Lquote, Ls, Nestcell, Nestrow,
@@ -152,7 +152,7 @@ Word LookUp(std::string_view word) {
         {"cellx", Word::Cellx}, {"cf", Word::Cf}, {"chcbpat", Word::Chcbpat}, {"clbrdrb", Word::Clbrdrb},
         {"clbrdrl", Word::Clbrdrl}, {"clbrdrr", Word::Clbrdrr}, {"clbrdrt", Word::Clbrdrt},
         {"clcbpat", Word::Clcbpat}, {"clmgf", Word::Clmgf}, {"clmrg", Word::Clmrg}, {"clvmgf", Word::Clvmgf},
-        {"clvmrg", Word::Clvmrg}, {"colortbl", Word::Colortbl}, {"cpg", Word::Cpg}, {"deff", Word::Deff},
+        {"clvmrg", Word::Clvmrg}, {"colortbl", Word::Colortbl}, {"cpg", Word::Cpg}, {"deff", Word::Deff}, {"deftab", Word::Deftab},
         {"dibitmap", Word::Dibitmap}, {"dn", Word::Dn}, {"emdash", Word::Emdash}, {"emfblip", Word::Emfblip},
         {"emspace", Word::Emspace}, {"endash", Word::Endash}, {"enspace", Word::Enspace}, {"f", Word::F},
         {"fcharset", Word::Fcharset}, {"fi", Word::Fi}, {"field", Word::Field}, {"fldinst", Word::Fldinst},
@@ -768,7 +768,10 @@ void Parser::ApplyWord(Word known, std::string_view word, bool hasParam, int par
         case Destination::ListTable: ListTableWord(known, param); return;
         case Destination::ListOverrideTable:
             if (known == Word::Listid) mOverrideList = param;
-            else if (known == Word::Ls) mOverrides[param] = mOverrideList;
+            else if (known == Word::Ls) {
+                mOverrides[param] = mOverrideList;
+                AddCost(1);
+            }
             return;
         case Destination::Pn: PnWord(known, param); return;
         case Destination::PnText:
@@ -859,7 +862,12 @@ bool Parser::DestinationWord(Word word) {
 
 void Parser::ListTableWord(Word word, int param) {
     switch (word) {
-        case Word::List: mLists.emplace_back(); return;
+        // Tables of lists, fonts and colours count towards the cap too, which
+        // bounds the memory they take whatever the page.
+        case Word::List:
+            mLists.emplace_back();
+            AddCost(1);
+            return;
         case Word::Listid:
             if (!mLists.empty()) mLists.back().Id = param;
             return;
@@ -962,6 +970,9 @@ void Parser::TextWord(Word word, bool hasParam, int param, RtfDocument& document
             if (CodePageFor(param) != nullptr) mAnsiCodePage = param;
             break;
         case Word::Deff: mDefaultFont = param; break;
+        case Word::Deftab:
+            if (param > 0) document.DefaultTab = std::min(param, kMaxIndent);
+            break;
         case Word::B: character.Bold = on; break;
         case Word::I: character.Italic = on; break;
         case Word::Ul: underline(RtfUnderline::Single); break;
@@ -1129,6 +1140,7 @@ void Parser::TextByte(unsigned char byte, bool escaped) {
         case Destination::ColorTable:
             if (!escaped && byte == ';') {
                 mColors.push_back(mColorSet ? std::optional<RtfColor>(mColor) : std::nullopt);
+                AddCost(1);
                 mColor = RtfColor{};
                 mColorSet = false;
             }
@@ -1456,6 +1468,7 @@ void Parser::FinishFont() {
     const auto last = name.find_last_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
     const SymbolFont symbol = SymbolFontOf(name, mFontCharset);
+    AddCost(1);
     mFonts[mFontNumber] =
         FontEntry{std::move(name), symbol != SymbolFont::None ? kAnsiCodePage : mFontCodePage, symbol};
 }

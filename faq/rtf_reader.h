@@ -119,6 +119,7 @@ struct RtfTable {
 
 struct RtfDocument {
     std::vector<RtfParagraph> Paragraphs;
+    int DefaultTab = 720;  // twips between the tab stops a paragraph does not set (\deftab)
 };
 
 enum class RtfError {
@@ -135,7 +136,8 @@ enum class RtfError {
 inline constexpr int kMaxRtfGroupDepth = 100;
 
 // What a page costs to lay out: each byte of text, each paragraph and run
-// count one, each picture and table cell kCellLayoutCost. Picture data is free.
+// count one, each picture and table cell kCellLayoutCost, and each entry of
+// the font, colour and list tables one. Picture data is free.
 inline constexpr std::size_t kCellLayoutCost = 16;
 inline constexpr std::size_t kNoLayoutLimit = std::numeric_limits<std::size_t>::max();
 

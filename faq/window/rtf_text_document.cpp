@@ -35,6 +35,12 @@ qreal TwipsToPixels(int twips) { return twips / 15.0; }
 // A picture is decoded at most at twice the size it is shown at, enough for
 // printing, so that a camera's picture does not take its full size in memory.
 constexpr int kPictureDetail = 2;
+// The pixels a page's pictures may take together (128 MiB); pictures past
+// that show as frames, which also bounds the time they take to decode.
+constexpr qint64 kPicturePixels = 32 * 1024 * 1024;
+// The most pixels a frame in a picture's place is drawn with on each side;
+// a larger frame is that one scaled.
+constexpr int kFrameDetail = 256;
 
 QTextOption::TabType TabType(RtfTabKind kind) {
     switch (kind) {
@@ -199,7 +205,7 @@ QByteArray BitmapFile(const std::string& dib) {
     return file;
 }
 
-QImage DecodePicture(const RtfPicture& picture, QSize shown) {
+QImage DecodePicture(const RtfPicture& picture, QSize shown, qint64 pixelsLeft) {
     QByteArray bytes;
     switch (picture.Kind) {
         case RtfPictureKind::Png:
@@ -216,12 +222,18 @@ QImage DecodePicture(const RtfPicture& picture, QSize shown) {
     QImageReader reader(&buffer);
     const QSize own = reader.size();
     const QSize most = shown * kPictureDetail;
-    if (own.isValid() && (own.width() > most.width() || own.height() > most.height())) reader.setScaledSize(most);
+    QSize decoded = own;
+    if (own.isValid() && (own.width() > most.width() || own.height() > most.height())) {
+        decoded = own.scaled(most, Qt::KeepAspectRatio);
+        reader.setScaledSize(decoded);
+    }
+    if (!decoded.isValid() || qint64(decoded.width()) * decoded.height() > pixelsLeft) return {};
     return reader.read();
 }
 
 // What shows for a picture that cannot be drawn: a frame of its size.
 QImage FramedBox(QSize shown) {
+    shown = shown.boundedTo(QSize(kFrameDetail, kFrameDetail));
     QImage box(shown, QImage::Format_ARGB32_Premultiplied);
     box.fill(Qt::transparent);
     QPainter painter(&box);
@@ -243,6 +255,7 @@ private:
 
     QTextDocument& mTarget;
     int mPictures = 0;
+    qint64 mPixels = 0;  // taken by the pictures so far
 };
 
 void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
@@ -370,8 +383,9 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
 void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
     const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))),
                       std::max(1, qRound(TwipsToPixels(picture.Height))));
-    QImage image = DecodePicture(picture, shown);
+    QImage image = DecodePicture(picture, shown, kPicturePixels - mPixels);
     if (image.isNull()) image = FramedBox(shown);
+    mPixels += qint64(image.width()) * image.height();
     const QUrl name(QStringLiteral("rtfpicture:%1").arg(++mPictures));
     mTarget.addResource(QTextDocument::ImageResource, name, image);
     QTextImageFormat imageFormat;
@@ -386,6 +400,9 @@ void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTex
 
 void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
     target.clear();
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(TwipsToPixels(source.DefaultTab));
+    target.setDefaultTextOption(option);
     QTextCursor cursor(&target);
     cursor.beginEditBlock();
     Builder(target).Paragraphs(cursor, source.Paragraphs);

@@ -403,7 +403,9 @@ void FaqTextDocumentTest::pictureKinds() {
 
 void FaqTextDocumentTest::tabStopKinds() {
     QTextDocument document;
-    QVERIFY(Filled(document, "{\\rtf1\\tx720\\tqc\\tx1440\\tqr\\tx2160\\tqdec\\tx2880 a\\tab b}"));
+    QVERIFY(Filled(document, "{\\rtf1\\deftab709\\tx720\\tqc\\tx1440\\tqr\\tx2160\\tqdec\\tx2880 a\\tab b}"));
+    // Past the stops it sets, a paragraph has the page's default stops.
+    QCOMPARE(qRound(document.defaultTextOption().tabStopDistance() * 15), 709);
     const QList<QTextOption::Tab> tabs = document.firstBlock().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 4);
     QCOMPARE(tabs[0].type, QTextOption::LeftTab);

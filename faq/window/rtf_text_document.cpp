@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -169,9 +170,15 @@ qreal FontLineHeight(const QFont& font) {
     return found->second * QFontInfo(font).pixelSize();
 }
 
-// The tallest line height the runs of a single-spaced paragraph ask for.
-qreal ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base) {
-    qreal height = 0;
+// The tallest line height the runs of a paragraph ask for, and how much
+// taller that is than Qt's own line height for the same font (at least 1).
+struct LineHeight {
+    qreal Pixels = 0;
+    qreal Ratio = 1;
+};
+
+LineHeight ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base) {
+    LineHeight height;
     for (const RtfRun& run : paragraph.Runs) {
         if (run.Picture) continue;
         QFont font = base;
@@ -179,7 +186,10 @@ qreal ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base) {
         font.setPointSizeF(run.Format.HalfPoints / 2.0);
         font.setBold(run.Format.Bold);
         font.setItalic(run.Format.Italic);
-        height = std::max(height, FontLineHeight(font));
+        const qreal pixels = FontLineHeight(font);
+        const qreal natural = QFontMetricsF(font).height();
+        height.Pixels = std::max(height.Pixels, pixels);
+        if (natural > 0) height.Ratio = std::max(height.Ratio, pixels / natural);
     }
     return height;
 }
@@ -268,10 +278,12 @@ void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& p
             continue;
         }
         QTextBlockFormat blockFormat = BlockFormat(paragraph);
-        if (paragraph.LineSpacing == RtfLineSpacing::Single) {
-            if (const qreal height = ParagraphLineHeight(paragraph, mTarget.defaultFont()); height > 0) {
-                blockFormat.setLineHeight(height, QTextBlockFormat::MinimumHeight);
-            }
+        // Single spacing and its multiples are of the line height the font asks for.
+        const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
+        if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
+            blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
+        } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
+            blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
         }
         if (emptyBlock) cursor.setBlockFormat(blockFormat);
         else cursor.insertBlock(blockFormat);

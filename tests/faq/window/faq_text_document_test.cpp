@@ -423,15 +423,23 @@ void FaqTextDocumentTest::linesKeepTheirFontsHeight() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9);
     document.setDefaultFont(tahoma);
-    QVERIFY(Filled(document, "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18 gypsy\\par gypsy\\par}"));
+    // Single spaced, then 1.1 times that as the answer pages are.
+    QVERIFY(Filled(document,
+                   "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18 gypsy\\par gypsy\\par"
+                   "\\sl264\\slmult1 gypsy\\par gypsy\\par}"));
     LayOut(document);
+    const auto top = [&document](const QTextBlock& block) {
+        return document.documentLayout()->blockBoundingRect(block).top();
+    };
     const QTextBlock first = document.firstBlock();
-    const qreal step = document.documentLayout()->blockBoundingRect(first.next()).top() -
-                       document.documentLayout()->blockBoundingRect(first).top();
-    QFont font = tahoma;
-    QVERIFY(step >= QFontMetricsF(font).height());
+    const qreal single = top(first.next()) - top(first);
+    const qreal multiple = top(first.next().next().next()) - top(first.next().next());
+    QVERIFY(single >= QFontMetricsF(tahoma).height());
+    QVERIFY2(multiple >= single * 1.1 - 0.5, qPrintable(QStringLiteral("%1 %2").arg(single).arg(multiple)));
     // Tahoma and its metric twins ask for a line of about 1.2 em: 12 px text, 14 px lines.
-    if (QFontInfo(font).family() == QStringLiteral("Tahoma")) QVERIFY2(step >= 14, qPrintable(QString::number(step)));
+    if (QFontInfo(tahoma).family() == QStringLiteral("Tahoma")) {
+        QVERIFY2(single >= 14, qPrintable(QString::number(single)));
+    }
 }
 
 }  // namespace faq::test

@@ -497,6 +497,7 @@ private:
     void EndParagraph(RtfDocument& document, int level);
     void EndCell(RtfDocument& document, int level);
     void EndRow(RtfDocument& document, int level);
+    void FinishRow(OpenTable& table, int level);
     void SetTableDepth(RtfDocument& document, int level);
     std::vector<RtfParagraph>& Container(RtfDocument& document, int level);
     void ListMarker(RtfParagraph& paragraph, const ParagraphState& state);
@@ -1147,7 +1148,7 @@ void Parser::TextByte(unsigned char byte, bool escaped) {
             return;
         case Destination::LevelText:
             // Escaped bytes below a space are the length and the level numbers.
-            if (escaped && byte < 0x20) mLists.back().Levels.back().Text += static_cast<char32_t>(byte);
+            if (escaped && byte < 0x20) AppendCodePoint(byte);
             else if (byte >= 0x20) AppendCodePoint(0xF000 + byte);
             return;
         case Destination::PnText:
@@ -1218,6 +1219,8 @@ void Parser::Unicode(int param) {
 void Parser::AppendCodePoint(char32_t cp) {
     const Destination dest = State().Dest;
     if (dest == Destination::LevelText) {
+        // A list opened inside the level text leaves it nothing to write to.
+        if (mLists.empty() || mLists.back().Levels.empty()) return;
         std::u32string& text = mLists.back().Levels.back().Text;
         if (text.size() < kMaxMarker) text += cp;
         return;
@@ -1292,11 +1295,10 @@ std::vector<RtfParagraph>& Parser::Container(RtfDocument& document, int level) {
 // becomes a block of the cell or page around it.
 void Parser::SetTableDepth(RtfDocument& document, int level) {
     while (static_cast<int>(mTables.size()) > level) {
+        // Cells that no \row ended make a row of their own.
+        FinishRow(mTables.back(), static_cast<int>(mTables.size()));
         OpenTable open = std::move(mTables.back());
         mTables.pop_back();
-        if (!open.Cells.empty()) {
-            open.Table.Rows.push_back(RtfTableRow{0, std::move(open.Cells)});
-        }
         if (open.Table.Rows.empty()) continue;
         RtfParagraph block;
         block.Table.push_back(std::move(open.Table));
@@ -1332,12 +1334,15 @@ void Parser::EndCell(RtfDocument& document, int level) {
     AddCost(kCellLayoutCost);
 }
 
-// The row takes its cells' edges, merges, shading and borders from the last
-// row definition of its level, which writers put before or after the cells.
 void Parser::EndRow(RtfDocument& document, int level) {
     if (static_cast<int>(mTables.size()) < level) return;
     SetTableDepth(document, level);
-    OpenTable& table = mTables.back();
+    FinishRow(mTables.back(), level);
+}
+
+// The row takes its cells' edges, merges, shading and borders from the last
+// row definition of its level, which writers put before or after the cells.
+void Parser::FinishRow(OpenTable& table, int level) {
     const RowDef& def = mRowDefs[static_cast<std::size_t>(level)];
     RtfTableRow row{def.Left, std::move(table.Cells)};
     table.Cells.clear();

@@ -291,6 +291,9 @@ constexpr MoreCase kMoreCases[] = {
     {"TableInsideACell",
      R"({\rtf1\trowd\cellx1000\cellx3000\pard\intbl x\cell\pard\intbl\itap2 in\nestcell{\*\nesttableprops\trowd\cellx500\nestrow}{\nonesttables\par}\cell\row})",
      "x\tin", "", "T[1000 3000T[500]]"},
+    {"NestedRowNeverEnded", R"({\rtf1\trowd\cellx1000\pard\intbl\itap2 x\nestcell{\*\nesttableprops\trowd\cellx500}\pard\intbl y\cell\row})",
+     "x\ny", "", "T[1000T[500]]"},
+    {"ListOpenedInsideLevelText", R"({\rtf1{\*\listtable{\list{\listlevel{\leveltext{\*\listtable{\list}}\'01x;}}\listid1}}a})", "a", ":a", ""},
     {"CellsPastTheDefinitionAnInchWide", R"({\rtf1\trowd\trleft100\cellx1000\pard\intbl a\cell b\cell\row})", "a\tb", "", "T[1000 2440]"},
 };
 // clang-format on

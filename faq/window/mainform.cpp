@@ -18,8 +18,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "link_cursor.h"
+#include "link_opener.h"
 #include "message_box.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
@@ -172,12 +174,14 @@ void Mainform::BuildPageView() {
     mText = new QTextEdit(this);
     mText->setObjectName(QStringLiteral("Text"));
     mText->setReadOnly(true);
-    mText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                   Qt::LinksAccessibleByMouse);
     mText->setFont(Tahoma(9));
     // A word wider than the view runs past its edge instead of being broken
     // anywhere: Qt breaks such a word in time that grows with the square of its length.
     mText->setWordWrapMode(QTextOption::WordWrap);
     mText->installEventFilter(this);
+    mText->viewport()->installEventFilter(this);
     Place(mText, 120, 360, 6015, 3735);
 }
 
@@ -310,9 +314,25 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::MouseButtonPress:
+            if (watched == mText->viewport()) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                mPressedLink =
+                    mouse->button() == Qt::LeftButton ? mText->anchorAt(mouse->position().toPoint()) : QString();
+            }
+            break;
         case QEvent::MouseButtonRelease: {
-            const auto link = std::find(mLabel3.begin(), mLabel3.end(), watched);
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            // A click on a page's link, not a selection that ends on one.
+            if (watched == mText->viewport()) {
+                const QString pressed = std::exchange(mPressedLink, QString());
+                if (mouse->button() == Qt::LeftButton && !pressed.isEmpty() && !mText->textCursor().hasSelection() &&
+                    mText->anchorAt(mouse->position().toPoint()) == pressed) {
+                    OpenPageLink(pressed);
+                }
+                break;
+            }
+            const auto link = std::find(mLabel3.begin(), mLabel3.end(), watched);
             if (link != mLabel3.end() && mouse->button() == Qt::LeftButton &&
                 (*link)->rect().contains(mouse->position().toPoint())) {
                 ShowLinkCursor(false);

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<QPrinter> mPrinter;
     QCursor mLinkCursor;
     bool mLinkCursorShown = false;
+    QString mPressedLink;  // the page link under the mouse when its button went down
 
     QPushButton* mCmdContents = nullptr;
     QPushButton* mCmdPrint = nullptr;

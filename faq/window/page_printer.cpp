@@ -1,11 +1,14 @@
 #include "page_printer.h"
 
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace faq {
 
@@ -14,12 +17,25 @@ namespace {
 // Half an inch of white inside the printer's own margins.
 constexpr qreal kSheetMargin = 48;
 
+// The sheet draws the page's pictures from its own resources.
+void CopyPictures(const QTextDocument& page, QTextDocument& sheet) {
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QUrl name(format.toImageFormat().name());
+            sheet.addResource(QTextDocument::ImageResource, name, page.resource(QTextDocument::ImageResource, name));
+        }
+    }
+}
+
 }  // namespace
 
 void PrintPageText(const QTextDocument& page, const QTextCursor& cursor, QPrinter& printer) {
     QTextDocument sheet;
     sheet.setDefaultFont(page.defaultFont());
     sheet.setDefaultTextOption(page.defaultTextOption());
+    CopyPictures(page, sheet);
     QTextCursor writer(&sheet);
     writer.insertBlock();
     writer.insertFragment(cursor.hasSelection() ? cursor.selection() : QTextDocumentFragment(&page));

@@ -1,12 +1,28 @@
 #include "rtf_text_document.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPalette>
+#include <QRawFont>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextOption>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 #include "file_bytes.h"
 
@@ -16,6 +32,26 @@ namespace {
 
 // Text layout lengths are in pixels at 96 dots per inch.
 qreal TwipsToPixels(int twips) { return twips / 15.0; }
+
+// A picture is decoded at most at twice the size it is shown at, enough for
+// printing, so that a camera's picture does not take its full size in memory.
+constexpr int kPictureDetail = 2;
+// The pixels a page's pictures may take together (128 MiB); pictures past
+// that show as frames, which also bounds the time they take to decode.
+constexpr qint64 kPicturePixels = 32 * 1024 * 1024;
+// The most pixels a frame in a picture's place is drawn with on each side;
+// a larger frame is that one scaled.
+constexpr int kFrameDetail = 256;
+
+QTextOption::TabType TabType(RtfTabKind kind) {
+    switch (kind) {
+        case RtfTabKind::Left: return QTextOption::LeftTab;
+        case RtfTabKind::Center: return QTextOption::CenterTab;
+        case RtfTabKind::Right: return QTextOption::RightTab;
+        case RtfTabKind::Decimal: return QTextOption::DelimiterTab;
+    }
+    return QTextOption::LeftTab;
+}
 
 QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
     QTextBlockFormat format;
@@ -32,9 +68,16 @@ QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
     format.setBottomMargin(TwipsToPixels(paragraph.SpaceAfter));
     // RTF measures tab stops from the page margin, Qt from where the line starts.
     QList<QTextOption::Tab> tabs;
-    for (const int stop : paragraph.TabStops) {
-        const int fromLineStart = stop - paragraph.LeftIndent - paragraph.FirstLineIndent;
-        if (fromLineStart > 0) tabs.append(QTextOption::Tab(TwipsToPixels(fromLineStart), QTextOption::LeftTab));
+    for (const RtfTabStop& stop : paragraph.TabStops) {
+        const int fromLineStart = stop.Position - paragraph.LeftIndent - paragraph.FirstLineIndent;
+        if (fromLineStart <= 0) continue;
+        QTextOption::Tab tab(TwipsToPixels(fromLineStart), TabType(stop.Kind));
+        if (stop.Kind == RtfTabKind::Decimal) tab.delimiter = QLatin1Char('.');
+        tabs.append(tab);
+    }
+    // A list item's hanging indent is where its text starts after the marker.
+    if (!paragraph.ListMarker.empty() && paragraph.FirstLineIndent < 0) {
+        tabs.prepend(QTextOption::Tab(TwipsToPixels(-paragraph.FirstLineIndent), QTextOption::LeftTab));
     }
     format.setTabPositions(tabs);
     switch (paragraph.LineSpacing) {
@@ -52,43 +95,339 @@ QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
     return format;
 }
 
+QTextCharFormat::UnderlineStyle UnderlineStyle(RtfUnderline underline) {
+    switch (underline) {
+        case RtfUnderline::None: return QTextCharFormat::NoUnderline;
+        case RtfUnderline::Single:
+        case RtfUnderline::Double:
+        case RtfUnderline::Thick:
+        case RtfUnderline::Words: return QTextCharFormat::SingleUnderline;
+        case RtfUnderline::Dotted: return QTextCharFormat::DotLine;
+        case RtfUnderline::Dashed: return QTextCharFormat::DashUnderline;
+        case RtfUnderline::DashDot: return QTextCharFormat::DashDotLine;
+        case RtfUnderline::DashDotDot: return QTextCharFormat::DashDotDotLine;
+        case RtfUnderline::Wave: return QTextCharFormat::WaveUnderline;
+    }
+    return QTextCharFormat::NoUnderline;
+}
+
+QColor ToQColor(const RtfColor& color) { return QColor(color.Red, color.Green, color.Blue); }
+
 QTextCharFormat CharFormat(const RtfCharFormat& run) {
     QTextCharFormat format;
     format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.Italic);
-    format.setFontUnderline(run.Underline);
+    format.setUnderlineStyle(UnderlineStyle(run.Underline));
     format.setFontStrikeOut(run.Strike);
     format.setFontPointSize(run.HalfPoints / 2.0);
     if (!run.FontName.empty()) format.setFontFamilies({QString::fromStdString(run.FontName)});
-    if (run.Color) format.setForeground(QColor(run.Color->Red, run.Color->Green, run.Color->Blue));
+    if (run.Color) format.setForeground(ToQColor(*run.Color));
+    if (run.Background) format.setBackground(ToQColor(*run.Background));
+    switch (run.Script) {
+        case RtfScript::Normal:
+            // Raised or lowered by so many half-points, as a share of the font's height.
+            if (run.Raise != 0) format.setBaselineOffset(run.Raise * 100.0 / run.HalfPoints);
+            break;
+        case RtfScript::Subscript: format.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
+        case RtfScript::Superscript: format.setVerticalAlignment(QTextCharFormat::AlignSuperScript); break;
+    }
+    switch (run.Caps) {
+        case RtfCaps::Normal: break;
+        case RtfCaps::SmallCaps: format.setFontCapitalization(QFont::SmallCaps); break;
+        case RtfCaps::AllCaps: format.setFontCapitalization(QFont::AllUppercase); break;
+    }
+    if (!run.Link.empty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(QString::fromStdString(run.Link));
+        if (!run.Color) format.setForeground(QGuiApplication::palette().color(QPalette::Link));
+        if (run.Underline == RtfUnderline::None) format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    }
     return format;
+}
+
+// The line height a font asks for: its Windows ascent and descent together.
+// Qt lays lines out by the typographic metrics where a font says to use them,
+// and for some (a Tahoma-metric face among them) those leave no room between
+// one line's descenders and the next line. 0 when the font does not say.
+qreal FontLineHeight(const QFont& font) {
+    static std::map<QString, qreal> perPixel;  // by the font's key, for one pixel of size
+    const QString key = font.key();
+    auto found = perPixel.find(key);
+    if (found == perPixel.end()) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QByteArray os2 = raw.fontTable("OS/2");
+        const QByteArray head = raw.fontTable("head");
+        const auto word = [](const QByteArray& table, int at) {
+            return static_cast<int>(static_cast<unsigned char>(table[at]) << 8 |
+                                    static_cast<unsigned char>(table[at + 1]));
+        };
+        qreal ratio = 0;
+        if (raw.isValid() && os2.size() >= 78 && head.size() >= 20 && word(head, 18) > 0 && raw.pixelSize() > 0) {
+            ratio = (word(os2, 74) + word(os2, 76)) / static_cast<qreal>(word(head, 18));
+        }
+        found = perPixel.emplace(key, ratio).first;
+    }
+    return found->second * QFontInfo(font).pixelSize();
+}
+
+// The tallest line height the runs of a paragraph ask for, and how much
+// taller that is than Qt's own line height for the same font (at least 1).
+struct LineHeight {
+    qreal Pixels = 0;
+    qreal Ratio = 1;
+};
+
+LineHeight ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base) {
+    LineHeight height;
+    for (const RtfRun& run : paragraph.Runs) {
+        if (run.Picture) continue;
+        QFont font = base;
+        if (!run.Format.FontName.empty()) font.setFamilies({QString::fromStdString(run.Format.FontName)});
+        font.setPointSizeF(run.Format.HalfPoints / 2.0);
+        font.setBold(run.Format.Bold);
+        font.setItalic(run.Format.Italic);
+        const qreal pixels = FontLineHeight(font);
+        const qreal natural = QFontMetricsF(font).height();
+        height.Pixels = std::max(height.Pixels, pixels);
+        if (natural > 0) height.Ratio = std::max(height.Ratio, pixels / natural);
+    }
+    return height;
+}
+
+// A device-independent bitmap as the page stores it lacks the file header
+// that image readers expect.
+QByteArray BitmapFile(const std::string& dib) {
+    QByteArray file("BM", 2);
+    const auto total = static_cast<quint32>(14 + dib.size());
+    quint32 offset = 14;
+    if (dib.size() >= 40) {
+        const auto byte = [&](std::size_t k) { return static_cast<quint32>(static_cast<unsigned char>(dib[k])); };
+        const quint32 header = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        const quint32 bits = byte(14) | byte(15) << 8;
+        const quint32 used = byte(32) | byte(33) << 8 | byte(34) << 16 | byte(35) << 24;
+        const quint32 colors = bits <= 8 ? (used != 0 ? used : 1u << bits) : used;
+        offset += std::min<quint32>(header, 1024) + std::min<quint32>(colors, 256) * 4;
+    }
+    for (const quint32 value : {total, 0u, offset}) {  // size, the two reserved fields, where the pixels start
+        for (int k = 0; k < 4; ++k) file.append(static_cast<char>((value >> (8 * k)) & 0xFF));
+    }
+    file.append(dib.data(), static_cast<qsizetype>(dib.size()));
+    return file;
+}
+
+QImage DecodePicture(const RtfPicture& picture, QSize shown, qint64 pixelsLeft) {
+    QByteArray bytes;
+    switch (picture.Kind) {
+        case RtfPictureKind::Png:
+        case RtfPictureKind::Jpeg:
+            bytes = QByteArray::fromRawData(picture.Bytes.data(), static_cast<qsizetype>(picture.Bytes.size()));
+            break;
+        case RtfPictureKind::Bitmap: bytes = BitmapFile(picture.Bytes); break;
+        case RtfPictureKind::Emf:
+        case RtfPictureKind::Wmf:
+        case RtfPictureKind::Other: return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize own = reader.size();
+    const QSize most = shown * kPictureDetail;
+    QSize decoded = own;
+    if (own.isValid() && (own.width() > most.width() || own.height() > most.height())) {
+        decoded = own.scaled(most, Qt::KeepAspectRatio);
+        reader.setScaledSize(decoded);
+    }
+    if (!decoded.isValid() || qint64(decoded.width()) * decoded.height() > pixelsLeft) return {};
+    return reader.read();
+}
+
+// What shows for a picture that cannot be drawn: a frame of its size.
+QImage FramedBox(QSize shown) {
+    shown = shown.boundedTo(QSize(kFrameDetail, kFrameDetail));
+    QImage box(shown, QImage::Format_ARGB32_Premultiplied);
+    box.fill(Qt::transparent);
+    QPainter painter(&box);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(QRect(QPoint(0, 0), shown - QSize(1, 1)));
+    return box;
+}
+
+class Builder {
+public:
+    explicit Builder(QTextDocument& target) : mTarget(target) {}
+
+    // Fills the place cursor is at, a block that is still empty.
+    void Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs);
+
+private:
+    void Table(QTextCursor& cursor, const RtfTable& table);
+    void Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format);
+
+    QTextDocument& mTarget;
+    int mPictures = 0;
+    qint64 mPixels = 0;  // taken by the pictures so far
+};
+
+void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
+    bool emptyBlock = true;
+    for (const RtfParagraph& paragraph : paragraphs) {
+        if (!paragraph.Table.empty()) {
+            if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
+            Table(cursor, paragraph.Table.front());
+            emptyBlock = true;  // Qt keeps a block after every table
+            continue;
+        }
+        QTextBlockFormat blockFormat = BlockFormat(paragraph);
+        // Single spacing and its multiples are of the line height the font asks for.
+        const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
+        if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
+            blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
+        } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
+            blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
+        }
+        if (emptyBlock) cursor.setBlockFormat(blockFormat);
+        else cursor.insertBlock(blockFormat);
+        emptyBlock = false;
+        if (!paragraph.ListMarker.empty()) {
+            const QTextCharFormat format =
+                CharFormat(paragraph.Runs.empty() ? RtfCharFormat{} : paragraph.Runs.front().Format);
+            cursor.insertText(QString::fromStdString(paragraph.ListMarker) + QLatin1Char('\t'), format);
+        }
+        for (const RtfRun& run : paragraph.Runs) {
+            if (run.Picture) Picture(cursor, *run.Picture, CharFormat(run.Format));
+            else cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
+        }
+    }
+}
+
+// The table's columns are the cells' edges of all its rows together, so that
+// cells merged across or written wider than others span the columns they cover.
+void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
+    std::set<int> edges;
+    for (const RtfTableRow& row : table.Rows) {
+        edges.insert(row.Left);
+        for (const RtfTableCell& cell : row.Cells) edges.insert(cell.Right);
+    }
+    const std::vector<int> grid(edges.begin(), edges.end());
+    const auto column = [&grid](int edge) {
+        return static_cast<int>(std::lower_bound(grid.begin(), grid.end(), edge) - grid.begin());
+    };
+    const int columns = std::max(static_cast<int>(grid.size()) - 1, 1);
+    const int rows = static_cast<int>(table.Rows.size());
+
+    struct Placed {
+        const RtfTableCell* Cell;
+        int Row, Column, RowSpan, ColumnSpan;
+    };
+    std::vector<Placed> placed;
+    std::map<std::pair<int, int>, std::size_t> byStart;  // (row, first column) to its entry in placed
+    for (int r = 0; r < rows; ++r) {
+        const RtfTableRow& row = table.Rows[static_cast<std::size_t>(r)];
+        int left = row.Left;
+        for (const RtfTableCell& cell : row.Cells) {
+            const int first = column(left);
+            const int last = std::max(column(cell.Right), first + 1);
+            left = cell.Right;
+            if (first >= columns) break;
+            const int span = std::min(last, columns) - first;
+            if (cell.MergedIntoLeft && !placed.empty() && placed.back().Row == r) {
+                placed.back().ColumnSpan = std::min(last, columns) - placed.back().Column;
+                continue;
+            }
+            if (cell.MergedIntoAbove) {
+                const auto above = byStart.find({r - 1, first});
+                if (above != byStart.end()) {
+                    Placed& owner = placed[above->second];
+                    if (owner.Row + owner.RowSpan == r) {
+                        ++owner.RowSpan;
+                        byStart[{r, first}] = above->second;
+                        continue;
+                    }
+                }
+            }
+            byStart[{r, first}] = placed.size();
+            placed.push_back(Placed{&cell, r, first, 1, span});
+        }
+    }
+
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(0);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setAlignment(Qt::AlignLeft);
+    QList<QTextLength> widths;
+    for (int k = 0; k < columns; ++k) {
+        const int width =
+            grid.size() > 1 ? grid[static_cast<std::size_t>(k) + 1] - grid[static_cast<std::size_t>(k)] : 1440;
+        widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(width)));
+    }
+    format.setColumnWidthConstraints(widths);
+    if (!table.Rows.empty()) format.setLeftMargin(std::max(0.0, TwipsToPixels(table.Rows.front().Left)));
+    QTextTable* qtable = cursor.insertTable(std::max(rows, 1), columns, format);
+
+    for (const Placed& cell : placed) {
+        if (cell.RowSpan > 1 || cell.ColumnSpan > 1)
+            qtable->mergeCells(cell.Row, cell.Column, cell.RowSpan, cell.ColumnSpan);
+    }
+    for (const Placed& cell : placed) {
+        QTextTableCell qcell = qtable->cellAt(cell.Row, cell.Column);
+        QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
+        if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
+        const auto border = [&](RtfSide side) {
+            const int twips = cell.Cell->Borders[static_cast<int>(side)];
+            return twips > 0 ? std::max(1.0, std::round(TwipsToPixels(twips))) : 0.0;
+        };
+        cellFormat.setTopBorder(border(RtfSide::Top));
+        cellFormat.setLeftBorder(border(RtfSide::Left));
+        cellFormat.setBottomBorder(border(RtfSide::Bottom));
+        cellFormat.setRightBorder(border(RtfSide::Right));
+        cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBorderBrush(QColor(0, 0, 0));
+        qcell.setFormat(cellFormat);
+        QTextCursor inCell = qcell.firstCursorPosition();
+        Paragraphs(inCell, cell.Cell->Paragraphs);
+    }
+    cursor = qtable->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+}
+
+void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
+    const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))),
+                      std::max(1, qRound(TwipsToPixels(picture.Height))));
+    QImage image = DecodePicture(picture, shown, kPicturePixels - mPixels);
+    if (image.isNull()) image = FramedBox(shown);
+    mPixels += qint64(image.width()) * image.height();
+    const QUrl name(QStringLiteral("rtfpicture:%1").arg(++mPictures));
+    mTarget.addResource(QTextDocument::ImageResource, name, image);
+    QTextImageFormat imageFormat;
+    imageFormat.merge(format);
+    imageFormat.setName(name.toString());
+    imageFormat.setWidth(shown.width());
+    imageFormat.setHeight(shown.height());
+    cursor.insertImage(imageFormat);
 }
 
 }  // namespace
 
 void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
     target.clear();
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(TwipsToPixels(source.DefaultTab));
+    target.setDefaultTextOption(option);
     QTextCursor cursor(&target);
     cursor.beginEditBlock();
-    bool first = true;
-    for (const RtfParagraph& paragraph : source.Paragraphs) {
-        if (first) cursor.setBlockFormat(BlockFormat(paragraph));
-        else cursor.insertBlock(BlockFormat(paragraph));
-        first = false;
-        for (const RtfRun& run : paragraph.Runs) {
-            cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
-        }
-    }
+    Builder(target).Paragraphs(cursor, source.Paragraphs);
     cursor.endEditBlock();
 }
 
 bool LoadRtfFile(const QString& path, QTextDocument& target) {
     std::vector<std::uint8_t> bytes;
     orbelin::FileFailure failure;
-    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, failure, kMaxPageBytes)) return false;
+    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, failure, kMaxPageFileBytes)) return false;
     RtfDocument document;
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (ParseRtf(rtf, document) != RtfError::None) return false;
+    if (ParseRtf(rtf, document, kMaxPageLayoutCost) != RtfError::None) return false;
     FillTextDocument(document, target);
     return true;
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "rtf_reader.h"
 
@@ -27,15 +28,43 @@ bool IsCleanText(std::string_view text) {
     return true;
 }
 
-void CheckParse(const std::uint8_t* data, std::size_t size) {
-    RtfDocument document;
-    const RtfError error = ParseRtf(std::string_view(reinterpret_cast<const char*>(data), size), document);
-    if (error != RtfError::None && !document.Paragraphs.empty()) std::abort();
-    for (const RtfParagraph& paragraph : document.Paragraphs) {
+void CheckParagraphs(const std::vector<RtfParagraph>& paragraphs) {
+    for (const RtfParagraph& paragraph : paragraphs) {
+        if (paragraph.Table.size() > 1 || (!paragraph.Table.empty() && !paragraph.Runs.empty())) std::abort();
+        if (!IsCleanText(paragraph.ListMarker)) std::abort();
+        for (const RtfTable& table : paragraph.Table) {
+            for (const RtfTableRow& row : table.Rows) {
+                if (row.Cells.empty()) std::abort();
+                int left = row.Left;
+                for (const RtfTableCell& cell : row.Cells) {
+                    if (cell.Right <= left) std::abort();  // cells go left to right
+                    left = cell.Right;
+                    CheckParagraphs(cell.Paragraphs);
+                }
+            }
+        }
         for (const RtfRun& run : paragraph.Runs) {
-            if (run.Text.empty() || !IsCleanText(run.Text) || run.Format.HalfPoints < 1) std::abort();
+            if (run.Format.HalfPoints < 1) std::abort();
+            if (run.Picture) {
+                if (!run.Text.empty() || run.Picture->Width <= 0 || run.Picture->Height <= 0) std::abort();
+            } else if (run.Text.empty() || !IsCleanText(run.Text)) {
+                std::abort();
+            }
         }
     }
+}
+
+void CheckParse(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RtfDocument document;
+    const RtfError error = ParseRtf(bytes, document);
+    if (error != RtfError::None && !document.Paragraphs.empty()) std::abort();
+    CheckParagraphs(document.Paragraphs);
+    // A layout cap only ever refuses more, never reads a page differently.
+    RtfDocument capped;
+    const RtfError cappedError = ParseRtf(bytes, capped, 256);
+    if (cappedError != error && cappedError != RtfError::TooLarge) std::abort();
+    if (cappedError == RtfError::None && RtfPlainText(capped) != RtfPlainText(document)) std::abort();
 }
 
 }  // namespace

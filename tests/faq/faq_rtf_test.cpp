@@ -23,7 +23,7 @@ std::string DescribeRuns(const RtfDocument& document) {
             auto add = [&tags](const std::string& tag) { tags += (tags.empty() ? "" : ",") + tag; };
             if (f.Bold) add("b");
             if (f.Italic) add("i");
-            if (f.Underline) add("u");
+            if (f.Underline != RtfUnderline::None) add("u");
             if (f.Strike) add("s");
             if (f.HalfPoints != 24) add("fs" + std::to_string(f.HalfPoints));
             if (!f.FontName.empty()) add("f=" + f.FontName);
@@ -60,7 +60,7 @@ std::string DescribeParagraphs(const RtfDocument& document) {
             case RtfLineSpacing::AtLeast: out += " sl" + std::to_string(para.LineSpacingValue); break;
             case RtfLineSpacing::Exactly: out += " sl=" + std::to_string(para.LineSpacingValue); break;
         }
-        for (const int stop : para.TabStops) out += " tx" + std::to_string(stop);
+        for (const RtfTabStop& stop : para.TabStops) out += " tx" + std::to_string(stop.Position);
     }
     return out;
 }
@@ -169,6 +169,179 @@ TEST_P(RtfReadTest, TextAndFormatting) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfReadTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+
+// The formats beyond the basic ones, "tags:text" per run joined by '|', and
+// pictures as "[kind WxH n bytes]"; paragraphs joined by " / ".
+std::string DescribeMore(const RtfDocument& document) {
+    static constexpr std::string_view kUnderlines[] = {"none",    "single",     "double", "dotted", "dashed",
+                                                       "dashdot", "dashdotdot", "wave",   "thick",  "words"};
+    static constexpr std::string_view kKinds[] = {"png", "jpeg", "bitmap", "emf", "wmf", "other"};
+    std::string out;
+    for (std::size_t p = 0; p < document.Paragraphs.size(); ++p) {
+        if (p > 0) out += " / ";
+        const auto& runs = document.Paragraphs[p].Runs;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (r > 0) out += '|';
+            if (const auto& picture = runs[r].Picture) {
+                out += "[" + std::string(kKinds[static_cast<int>(picture->Kind)]) + " " +
+                       std::to_string(picture->Width) + "x" + std::to_string(picture->Height) + " " +
+                       std::to_string(picture->Bytes.size()) + " bytes]";
+                continue;
+            }
+            const RtfCharFormat& f = runs[r].Format;
+            std::string tags;
+            auto add = [&tags](const std::string& tag) { tags += (tags.empty() ? "" : ",") + tag; };
+            if (f.Script == RtfScript::Subscript) add("sub");
+            if (f.Script == RtfScript::Superscript) add("sup");
+            if (f.Raise != 0) add("raise" + std::to_string(f.Raise));
+            if (f.Caps == RtfCaps::SmallCaps) add("scaps");
+            if (f.Caps == RtfCaps::AllCaps) add("caps");
+            if (f.Underline != RtfUnderline::None) add("ul=" + std::string(kUnderlines[static_cast<int>(f.Underline)]));
+            if (f.Background) {
+                char rgb[8];
+                std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", f.Background->Red, f.Background->Green,
+                              f.Background->Blue);
+                add(std::string("bg=") + rgb);
+            }
+            if (!f.Link.empty()) add("link=" + f.Link);
+            out += tags + ":" + runs[r].Text;
+        }
+    }
+    return out;
+}
+
+// Tables as "T[row / row]", a row as its cells' right edges with '<' for a
+// cell merged into the one on its left, '^' into the one above, '#' shaded
+// and a table inside the cell in brackets.
+void DescribeTables(const std::vector<RtfParagraph>& paragraphs, std::string& out) {
+    for (const RtfParagraph& paragraph : paragraphs) {
+        for (const RtfTable& table : paragraph.Table) {
+            out += "T[";
+            for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+                if (r > 0) out += " / ";
+                for (std::size_t c = 0; c < table.Rows[r].Cells.size(); ++c) {
+                    const RtfTableCell& cell = table.Rows[r].Cells[c];
+                    if (c > 0) out += ' ';
+                    out += std::to_string(cell.Right);
+                    if (cell.MergedIntoLeft) out += '<';
+                    if (cell.MergedIntoAbove) out += '^';
+                    if (cell.Shading) out += '#';
+                    DescribeTables(cell.Paragraphs, out);
+                }
+            }
+            out += "]";
+        }
+    }
+}
+
+struct MoreCase {
+    std::string_view Name;
+    std::string_view Rtf;
+    std::string_view Text;    // RtfPlainText: list markers and tables included
+    std::string_view More;    // DescribeMore
+    std::string_view Tables;  // DescribeTables
+};
+
+// clang-format off
+constexpr MoreCase kMoreCases[] = {
+    {"SubAndSuperscript", R"({\rtf1 H{\sub 2}O mc{\super 2}{\super\nosupersub x}})", "H2O mc2x", ":H|sub:2|:O mc|sup:2|:x", ""},
+    {"RaisedAndLowered", R"({\rtf1 a{\dn9 b}{\up c}})", "abc", ":a|raise-9:b|raise6:c", ""},
+    {"RaiseDrawnSmallerIsScript", R"({\rtf1 a{{\*\updnprop5800}\dn9 b}{{\*\updnprop5800}\up6 c}})", "abc", ":a|sub,raise-9:b|sup,raise6:c", ""},
+    {"UnderlineKinds", R"({\rtf1\uld a\uldash b\uldb c\ulwave d\ulw e\ulth f\ul0 g})", "abcdefg",
+     "ul=dotted:a|ul=dashed:b|ul=double:c|ul=wave:d|ul=words:e|ul=thick:f|:g", ""},
+    {"HighlightAndShading", R"({\rtf1{\colortbl;\red255\green255\blue0;\red0\green0\blue255;}\highlight1 a\highlight0 b\chcbpat2 c})",
+     "abc", "bg=FFFF00:a|:b|bg=0000FF:c", ""},
+    {"Capitals", R"({\rtf1\scaps a\scaps0\caps b\caps0 c})", "abc", "scaps:a|caps:b|:c", ""},
+    {"HiddenTextNotShown", R"({\rtf1 a{\v b{\pict\pngblip\picwgoal15\pichgoal15 00}}c})", "ac", ":ac", ""},
+    {"LinkResultInSkippableGroup", R"({\rtf1 see {\field{\*\fldinst{HYPERLINK "http://x.org/a b"}}{\*\fldrslt{\ul here}}} now})",
+     "see here now", ":see |ul=single,link=http://x.org/a b:here|: now", ""},
+    {"LinkKeepsThroughPlain", R"({\rtf1{\field{\*\fldinst HYPERLINK mailto:a@b.org}{\fldrslt\plain mail}}})", "mail",
+     "link=mailto:a@b.org:mail", ""},
+    {"LinkToAPlace", R"({\rtf1{\field{\*\fldinst HYPERLINK \\l "top"}{\fldrslt up}}})", "up", "link=#top:up", ""},
+    {"OtherFieldShowsResult", R"({\rtf1 page {\field{\*\fldinst PAGE}{\fldrslt 3}}})", "page 3", ":page 3", ""},
+    {"ModernPictureCopyOnly", R"({\rtf1 a{\*\shppict{\pict\pngblip\picw4\pich2\picwgoal60\pichgoal30 8950 4e47}}{\nonshppict{\pict\wmetafile8\picw4\pich2 0102}}b})",
+     "ab", ":a|[png 60x30 4 bytes]|:b", ""},
+    {"PictureOwnSizeAndScale", R"({\rtf1{\pict\jpegblip\picw10\pich20\picscalex50\picscaley200 ffd8}})", "", "[jpeg 75x600 2 bytes]", ""},
+    {"MetafileSizeInHundredthsOfMillimetres", R"({\rtf1{\pict\wmetafile8\picw2540\pich1270 0100}{\pict\emfblip\picwgoal30\pichgoal45 01}})",
+     "", "[wmf 1440x720 2 bytes]|[emf 30x45 1 bytes]", ""},
+    {"BinaryPictureData", R"({\rtf1{\pict\dibitmap0\picwgoal15\pichgoal15\bin3 {}x}})", "", "[bitmap 15x15 3 bytes]", ""},
+    {"SymbolFontBullets", R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2 Wingdings;}}\f0 a{\f1 \'b7}{\f2 \'a7\'d8}\u-3913 ?})",
+     "a•▪➢•", ":a|:•▪➢|:•", ""},
+
+    {"ListTableNumbersAndLevels",
+     R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'00.;}}{\listlevel\levelnfc4{\leveltext\'04\'00.\'01);}}\listid7})"
+     R"({\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}\f1}\listid8}}{\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}})"
+     R"({\fonttbl{\f1\fcharset2 Symbol;}}\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls1\ilvl1 c\par\pard\ls1 d\par\pard\ls1\ilvl1 e\par\pard\ls2 f\par})",
+     "3.\ta\n3.a)\tb\n3.b)\tc\n4.\td\n4.a)\te\n•\tf", ":a / :b / :c / :d / :e / :f", ""},
+    {"ListNumberFormats",
+     R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc1\levelstartat9{\leveltext\'02\'00.;}}\listid1}{\list{\listlevel\levelnfc3\levelstartat26{\leveltext\'03(\'00);}}\listid2}})"
+     R"({\*\listoverridetable{\listoverride\listid1\ls1}{\listoverride\listid2\ls2}}\pard\ls1 a\par b\par\pard\ls2 c\par d\par})",
+     "IX.\ta\nX.\tb\n(Z)\tc\n(AA)\td", ":a / :b / :c / :d", ""},
+    {"OldParagraphNumbering",
+     R"({\rtf1{\*\pn\pnlvlbody\pnlcltr\pnstart2{\pntxta .}}a\par b\par\pard c\par{\*\pn\pnlvlbody\pndec{\pntxtb (}{\pntxta )}}d\par\pard{\*\pn\pnlvlblt{\pntxtb\bullet}}e\par})",
+     "b.\ta\nc.\tb\nc\n(1)\td\n•\te", ":a / :b / :c / :d / :e", ""},
+    {"ListTextWhenNoTable", R"({\rtf1{\listtext 7)\tab}\ls3 a\par})", "7)\ta", ":a", ""},
+
+    {"TableRowDefinedFirst", R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row\pard after\par})", "a\tb\nafter", ":after", "T[1000 2000]"},
+    {"TableRowDefinedLast", R"({\rtf1\pard\intbl a\cell b\cell\trowd\cellx700\cellx1900\row})", "a\tb", "", "T[700 1900]"},
+    {"TableMergesAndShading",
+     R"({\rtf1{\colortbl;\red1\green2\blue3;}\trowd\clmgf\cellx1000\clmrg\cellx2000\clcbpat1\clvmgf\cellx3000\pard\intbl a\cell\cell b\cell\row)"
+     R"(\trowd\cellx1000\cellx2000\clvmrg\cellx3000\pard\intbl c\cell d\cell\cell\row})",
+     "a\t\tb\nc\td\t", "", "T[1000 2000< 3000# / 1000 2000 3000^]"},
+    {"TableInsideACell",
+     R"({\rtf1\trowd\cellx1000\cellx3000\pard\intbl x\cell\pard\intbl\itap2 in\nestcell{\*\nesttableprops\trowd\cellx500\nestrow}{\nonesttables\par}\cell\row})",
+     "x\tin", "", "T[1000 3000T[500]]"},
+    {"NestedRowNeverEnded", R"({\rtf1\trowd\cellx1000\pard\intbl\itap2 x\nestcell{\*\nesttableprops\trowd\cellx500}\pard\intbl y\cell\row})",
+     "x\ny", "", "T[1000T[500]]"},
+    {"ListOpenedInsideLevelText", R"({\rtf1{\*\listtable{\list{\listlevel{\leveltext{\*\listtable{\list}}\'01x;}}\listid1}}a})", "a", ":a", ""},
+    {"CellsPastTheDefinitionAnInchWide", R"({\rtf1\trowd\trleft100\cellx1000\pard\intbl a\cell b\cell\row})", "a\tb", "", "T[1000 2440]"},
+};
+// clang-format on
+
+void PrintTo(const MoreCase& c, std::ostream* os) { *os << c.Name; }
+
+class RtfMoreTest : public testing::TestWithParam<MoreCase> {};
+
+TEST_P(RtfMoreTest, ListsTablesPicturesAndFormats) {
+    const MoreCase& c = GetParam();
+    RtfDocument document;
+    const RtfError error = ParseRtf(c.Rtf, document);
+    ASSERT_EQ(error, RtfError::None) << RtfErrorText(error);
+    EXPECT_EQ(RtfPlainText(document), c.Text);
+    std::string more;
+    for (const RtfParagraph& paragraph : document.Paragraphs) {
+        if (!paragraph.Table.empty()) continue;
+        RtfDocument single;
+        single.Paragraphs.push_back(paragraph);
+        if (!more.empty()) more += " / ";
+        more += DescribeMore(single);
+    }
+    EXPECT_EQ(more, c.More);
+    std::string tables;
+    DescribeTables(document.Paragraphs, tables);
+    EXPECT_EQ(tables, c.Tables);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfMoreTest, testing::ValuesIn(kMoreCases),
+                         [](const testing::TestParamInfo<MoreCase>& info) { return std::string(info.param.Name); });
+
+// The cap counts what costs layout: text, paragraphs, runs, cells and
+// pictures, never the bytes of picture data.
+TEST(RtfLayoutCap, CountsLayoutNotPictureBytes) {
+    const std::string text = "{\\rtf1 " + std::string(1000, 'x') + "}";  // 1000 bytes, a run and a paragraph
+    RtfDocument document;
+    EXPECT_EQ(ParseRtf(text, document, 1002), RtfError::None);
+    EXPECT_EQ(ParseRtf(text, document, 1001), RtfError::TooLarge);
+    EXPECT_TRUE(document.Paragraphs.empty());
+    const std::string picture =
+        "{\\rtf1{\\pict\\pngblip\\picwgoal15\\pichgoal15 " + std::string(4 * 1024 * 1024, 'a') + "}}";
+    EXPECT_EQ(ParseRtf(picture, document, kCellLayoutCost + 1), RtfError::None);
+    ASSERT_EQ(document.Paragraphs.size(), 1u);
+    EXPECT_EQ(document.Paragraphs[0].Runs.at(0).Picture->Bytes.size(), 2u * 1024 * 1024);
+    const std::string cells = "{\\rtf1\\intbl a\\cell b\\cell\\row}";
+    EXPECT_EQ(ParseRtf(cells, document, kNoLayoutLimit), RtfError::None);
+    EXPECT_EQ(ParseRtf(cells, document, 2 * kCellLayoutCost), RtfError::TooLarge);
+}
 
 std::string Nested(int depth) {
     std::string rtf = "{\\rtf1 ";

@@ -44,6 +44,20 @@ double FirstWordTop(const QString& path) {
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
+// The pictures a PDF holds, as pdfimages lists them: one "WxH" a picture.
+QStringList PdfPictures(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {QStringLiteral("<pdfimages failed>")};
+    QStringList pictures;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4 && fields[2] == QStringLiteral("image")) pictures.append(fields[3] + "x" + fields[4]);
+    }
+    return pictures;
+}
+
 void PointAtFile(QPrinter& printer, const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -62,6 +76,8 @@ private slots:
     void dialogWithSelectionPrintsOnlyIt();
     void dialogWithoutSelectionPrintsPage();
     void cancelPrintsNothing();
+    void picturesAndTablesPrinted_data();
+    void picturesAndTablesPrinted();
 
 private:
     QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
@@ -184,6 +200,34 @@ void FaqPrintTest::cancelPrintsNothing() {
     QCOMPARE(mRecorder->Messages().size(), std::size_t{0});
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
+}
+
+void FaqPrintTest::picturesAndTablesPrinted_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("pictures") << QStringLiteral("lo-odt-text") << QStringList{"160x80", "96x64"}
+                              << QStringList{"Water is H2O", "The end."};
+    QTest::newRow("table") << QStringLiteral("lo-odt-table") << QStringList{}
+                           << QStringList{"Total of the first three 229 KB", "inner c inner d",
+                                          "Sizes are rounded up."};
+}
+
+// The sheet carries the page's pictures at their own resolution and its
+// tables with a row's cells side by side.
+void FaqPrintTest::picturesAndTablesPrinted() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, words);
+    QTextDocument document;
+    QVERIFY(LoadRtfFile(QStringLiteral(FAQ_CORPUS_DIR "/") + page + QStringLiteral(".rtf"), document));
+    const QString path = mDir->filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PointAtFile(printer, path);
+    PrintPageText(document, QTextCursor(&document), printer);
+    QCOMPARE(PdfPictures(path), pictures);
+    const QString text = PdfText(path);
+    for (const QString& line : words) QVERIFY2(text.contains(line), qPrintable(text));
 }
 
 }  // namespace faq::test

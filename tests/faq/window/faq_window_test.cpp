@@ -20,6 +20,7 @@
 #include "file_bytes.h"
 #include "fonts.h"
 #include "link_cursor.h"
+#include "link_opener.h"
 #include "mainform.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
@@ -50,12 +51,26 @@ QString PageText(const QString& folder, int page) {
 }
 
 // A valid page of exactly `bytes` bytes: unit repeated, then letters to fill.
-QByteArray PageOfSize(const QByteArray& unit, qsizetype bytes) {
+QByteArray PageOfUnits(const QByteArray& unit, qsizetype count) {
     QByteArray page("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 ");
-    while (page.size() + unit.size() + 1 <= bytes) page += unit;
-    page += QByteArray(bytes - page.size() - 1, 'x');
+    for (qsizetype k = 0; k < count; ++k) page += unit;
     page += '}';
     return page;
+}
+
+// The most units of a shape a page may hold within the layout cap.
+qsizetype UnitsAtCap(const QByteArray& unit) {
+    qsizetype low = 0;
+    qsizetype high = static_cast<qsizetype>(kMaxPageLayoutCost) + 1;
+    while (low + 1 < high) {
+        const qsizetype middle = (low + high) / 2;
+        const QByteArray page = PageOfUnits(unit, middle);
+        RtfDocument document;
+        const bool fits = ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document,
+                                   kMaxPageLayoutCost) == RtfError::None;
+        (fits ? low : high) = middle;
+    }
+    return low;
 }
 
 void WritePage(const QString& folder, const QByteArray& content) {
@@ -102,6 +117,9 @@ private slots:
     void closeButtonEnds();
     void linkCursorImage();
     void linkCursorFollowsMouse();
+    void pageLinkOpens_data();
+    void pageLinkOpens();
+    void selectionEndingOnALinkOpensNothing();
 
 private:
     QPushButton* Button(const char* name) const { return mForm->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -377,28 +395,29 @@ void FaqWindowTest::malformedPageEndsProgram() {
     CheckLoadFailureEnds();
 }
 
-// The costliest shapes the page view lays out: right up to the cap they load,
-// one byte more is a page that cannot be loaded.
+// The costliest shapes the page view lays out: right up to the layout cap
+// they load, one unit more is a page that cannot be loaded. Picture data does
+// not count: a page with a picture of megabytes opens.
 void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
-    QTest::addColumn<qsizetype>("bytes");
-    QTest::addColumn<bool>("loads");
-    const auto cap = static_cast<qsizetype>(kMaxPageBytes);
-    for (const auto& [shape, unit] : {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
-                                      std::pair{"one unbroken line", QByteArray("abcdefghij")},
-                                      std::pair{"formatting runs", QByteArray("\\b a\\b0 b")}}) {
-        QTest::addRow("%s at the cap", shape) << unit << cap << true;
-        QTest::addRow("%s over the cap", shape) << unit << cap + 1 << false;
+    QTest::addColumn<bool>("over");
+    for (const auto& [shape, unit] :
+         {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
+          std::pair{"one unbroken line", QByteArray("abcdefghij")},
+          std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
+          std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
+        QTest::addRow("%s at the cap", shape) << unit << false;
+        QTest::addRow("%s over the cap", shape) << unit << true;
     }
 }
 
 void FaqWindowTest::pageSizeCap() {
     QFETCH(QByteArray, unit);
-    QFETCH(qsizetype, bytes);
-    QFETCH(bool, loads);
+    QFETCH(bool, over);
+    const bool loads = !over;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    WritePage(folder.path(), PageOfSize(unit, bytes));
+    WritePage(folder.path(), PageOfUnits(unit, UnitsAtCap(unit) + (over ? 1 : 0)));
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     if (!loads) {
@@ -408,7 +427,8 @@ void FaqWindowTest::pageSizeCap() {
     QVERIFY(Messages().empty());
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
-    QCOMPARE(Text()->toPlainText(), PageText(folder.path(), 0));
+    // Words only: the view sets table cells apart with line ends, the reader with tabs.
+    QCOMPARE(Text()->toPlainText().simplified(), PageText(folder.path(), 0).simplified());
 }
 
 // Qt breaks a word wider than the view in time that grows with the square of
@@ -520,6 +540,66 @@ void FaqWindowTest::linkCursorFollowsMouse() {
     ClickLink(7);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     CheckPageState(7);
+}
+
+void FaqWindowTest::pageLinkOpens_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("opened");  // empty: nothing is opened
+    QTest::newRow("http") << QByteArray("http://example.org/a") << QStringLiteral("http://example.org/a");
+    QTest::newRow("https") << QByteArray("https://example.org/b?c=d") << QStringLiteral("https://example.org/b?c=d");
+    QTest::newRow("mailto") << QByteArray("mailto:help@example.org") << QStringLiteral("mailto:help@example.org");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd") << QString();
+    QTest::newRow("script") << QByteArray("javascript:alert(1)") << QString();
+    QTest::newRow("program") << QByteArray("/usr/bin/xterm") << QString();
+    QTest::newRow("place in the page") << QByteArray("#top") << QString();
+    QTest::newRow("http without a host") << QByteArray("http:relative") << QString();
+}
+
+// A click on a page's link hands http, https and mailto links to the
+// desktop, and no other kind.
+void FaqWindowTest::pageLinkOpens() {
+    QFETCH(QByteArray, target);
+    QFETCH(QString, opened);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    QStringList calls;
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor onLink(Text()->document());
+    onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
+    const QPoint point = Text()->cursorRect(onLink).center();
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {},
+                      Text()->cursorRect(QTextCursor(Text()->document())).center());
+    SetLinkOpener(previous);
+    QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(mForm->CurrentPage(), 0);
+}
+
+// Selecting text by dragging over a link does not open it.
+void FaqWindowTest::selectionEndingOnALinkOpensNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(),
+              "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    QStringList calls;
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor at(Text()->document());
+    at.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 1);
+    const QPoint start = Text()->cursorRect(at).center();
+    at.setPosition(at.position() + 3);
+    const QPoint end = Text()->cursorRect(at).center();
+    QTest::mousePress(Text()->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, Text()->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Text()->viewport(), &move);
+    QTest::mouseRelease(Text()->viewport(), Qt::LeftButton, {}, end);
+    SetLinkOpener(previous);
+    QVERIFY(Text()->textCursor().hasSelection());
+    QVERIFY(calls.isEmpty());
 }
 
 }  // namespace faq::test

@@ -165,4 +165,11 @@
         <translation>Η θέση %1 είναι πέρα από το τέλος των δεδομένων: το τελευταίο byte είναι στη θέση %2.</translation>
     </message>
 </context>
+<context>
+    <name>dravel::MainForm</name>
+    <message>
+        <source>A file needed at start-up could not be read.</source>
+        <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
+    </message>
+</context>
 </TS>

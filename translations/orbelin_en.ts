@@ -165,4 +165,11 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>dravel::MainForm</name>
+    <message>
+        <source>A file needed at start-up could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -19,6 +19,7 @@
 #include "listing_model.h"
 #include "message_box.h"
 #include "startup.h"
+#include "translations.h"
 #include "twips.h"
 #include "window_manager.h"
 
@@ -107,6 +108,7 @@ void MainForm::Activate() {
         mActivating = false;
         return;
     }
+    orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
     Relayout(size());
@@ -131,10 +133,12 @@ void MainForm::Activate() {
 
 void MainForm::FailStartup(const orbelin::FileFailure& failure) {
     mEnded = true;
+    // language.ini may name the language although its file failed.
+    orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     // A language file cut short keeps the entries read before the cut.
     QString text = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureText));
     QString caption = Utf8(mLanguage.Entry(orbelin::kEntryStartupFailureCaption));
-    if (text.isEmpty()) text = "A file needed at start-up could not be read.";
+    if (text.isEmpty()) text = tr("A file needed at start-up could not be read.");
     if (caption.isEmpty()) caption = "Dravel";
     text += "\n\n" + Utf8(failure.Path) + "\n" + Utf8(failure.Reason);
     orbelin::ShowMessage(this, QMessageBox::Critical, caption, text);

@@ -1144,6 +1144,8 @@ private slots:
         form.ResetSelection();
         Choose(form, 2);
         Child<QComboBox>(form, "Combo2")->setCurrentIndex(2);
+        // Room for every line, so the run goes on long enough to show its progress.
+        form.SetMaxListLines(std::size_t{1} << 30);
         form.SetProgressDelay(0);
         form.SetStepRounds(1);
         form.CompareFiles();

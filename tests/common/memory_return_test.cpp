@@ -13,6 +13,18 @@
 
 #include <gtest/gtest.h>
 
+// Under AddressSanitizer, malloc is the sanitizer's, which malloc_trim does not reach.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBELIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBELIN_ASAN 1
+#endif
+#endif
+#ifndef ORBELIN_ASAN
+#define ORBELIN_ASAN 0
+#endif
+
 namespace orbelin::test {
 
 namespace {
@@ -33,6 +45,8 @@ std::size_t ResidentBytes() {
 TEST(ReturnFreedMemory, GivesFreedHeapBlocksBackToTheSystem) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the heap this checks is glibc's";
+#elif ORBELIN_ASAN
+    GTEST_SKIP() << "AddressSanitizer keeps freed blocks in its own heap";
 #else
     constexpr std::size_t kBlock = 16 << 10;
     constexpr std::size_t kBlocks = 4096;  // 64 MiB

@@ -215,10 +215,10 @@ TEST_F(FinderFiles, LastBytesOfAFileOfFourGibibytesLessOne) {
     ASSERT_TRUE(orbelin::test::WriteAt(path, 0xFFFFFFFFu - tail.size(),
                                        std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size())));
 
-    const std::uint64_t near = 0xFFFFFFFFu - 3 * ByteFinder::kChunkSize;
-    EXPECT_EQ(Find(path, "DE AD ?? EF", near), 0xFFFFFFFF - 4);
-    EXPECT_EQ(Find(path, "EF", near), 0xFFFFFFFF - 1);
-    EXPECT_EQ(Find(path, "DE AD BE EF 00", near), -1);
+    const std::uint64_t nearEnd = 0xFFFFFFFFu - 3 * ByteFinder::kChunkSize;
+    EXPECT_EQ(Find(path, "DE AD ?? EF", nearEnd), 0xFFFFFFFF - 4);
+    EXPECT_EQ(Find(path, "EF", nearEnd), 0xFFFFFFFF - 1);
+    EXPECT_EQ(Find(path, "DE AD BE EF 00", nearEnd), -1);
     EXPECT_EQ(Find(path, "EF", 0xFFFFFFFFu - 1), 0xFFFFFFFF - 1);
     EXPECT_EQ(Find(path, "EF", 0xFFFFFFFFu), -1);
 }

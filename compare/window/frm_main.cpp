@@ -298,7 +298,8 @@ void FrmMain::CompareFiles() {
     }
     mStore = std::make_unique<ResultStore>(mMaxListLines);
     // The host's caption for Cancel, as on the window's own button.
-    mProgress.Begin(windowTitle(), runLabel, [this] { CancelRun(); }, Entry(orbelin::kEntryCancelCaption));
+    mProgress.Begin(
+        windowTitle(), runLabel, [this] { CancelRun(); }, Entry(orbelin::kEntryCancelCaption));
     // A short or empty run ends within this first slice and shows its results at once.
     mSliceTimer->start();
     RunSlice();

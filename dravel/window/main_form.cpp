@@ -80,8 +80,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
             [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mPager.ShownStart()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
-        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength,
-                    std::uint64_t{mPager.ShownStart()} + 1);
+        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{mPager.ShownStart()} + 1);
     });
 
     setWindowTitle("Parsing elements...");

@@ -26,6 +26,8 @@ GoToDialog::GoToDialog(const ResultStore& store, QWidget* parent)
     label->setBuddy(mOffsetText);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows to show a problem whole when one is shown.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(mOffsetText);
     layout->addWidget(mProblem);

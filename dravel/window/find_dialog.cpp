@@ -35,6 +35,8 @@ FindDialog::FindDialog(QWidget* parent)
     choices->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows to show a problem whole when one is shown.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(mFindText);
     layout->addLayout(choices);

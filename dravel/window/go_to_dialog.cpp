@@ -21,6 +21,8 @@ GoToDialog::GoToDialog(std::uint32_t dataLength, const ExeHeader& header, QWidge
     setObjectName("GoToDialog");
     setWindowTitle(tr("Go to offset"));
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows to show a problem whole when one is shown.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* prompt = new QLabel(tr("Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):"), this);
     prompt->setBuddy(mText);
     layout->addWidget(prompt);

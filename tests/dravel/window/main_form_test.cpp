@@ -455,7 +455,10 @@ void MainFormTest::pageKeys() {
         QVERIFY(dialog == nullptr || !dialog->isVisible());
     } else {
         QVERIFY(dialog != nullptr && dialog->isVisible());
-        QCOMPARE(dialog->findChild<QLabel*>("Message")->text(), message);
+        auto* shown = dialog->findChild<QLabel*>("Message");
+        QCOMPARE(shown->text(), message);
+        // Every line of the message fits: the dialog grew for it.
+        QTRY_VERIFY(shown->height() >= shown->heightForWidth(shown->width()));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(OpenDialog() == nullptr);
     }

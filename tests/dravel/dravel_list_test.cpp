@@ -64,7 +64,6 @@ const ListCase kListCases[] = {
     {"ContinuousFromStart", "--start 8", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
     {"ContinuousFromHexStart", "--start 0x0A", std::string(kRowA)},
     {"ContinuousFromListingForm", "--start 0000:000A", std::string(kRowA)},
-    {"StartPastTheEnd", "--start FFFFFFFF", ""},
     {"TwoRowPages", "--page-rows 2 --pages 4",
      std::string(kRow0) + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) + std::string(kRow9) +
          "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n"},
@@ -100,6 +99,43 @@ TEST(DravelListWindow, PageEndsAfterTheByteWindow) {
     EXPECT_NE(run.Out.find(firstEnd), std::string::npos);
     EXPECT_EQ(run.Out.substr(run.Out.size() - secondPage.size()), secondPage);
 }
+
+struct PastEndCase {
+    std::string_view Name;
+    std::size_t Length;  // of a file of nop bytes
+    std::string_view Start;
+    int Status;
+    std::string_view Err;  // after "dravel-list: FILE: "
+};
+
+const PastEndCase kPastEndCases[] = {
+    {"LastByte", 11, "A", 0, ""},
+    {"JustPastTheLastByte", 11, "B", 3, "--start 0000:000B is past the end of the data: the last byte is at 0000:000A"},
+    {"FarPast", 11, "FFFFFFFF", 3, "--start FFFF:FFFF is past the end of the data: the last byte is at 0000:000A"},
+    {"EmptyFile", 0, "1", 3, "--start 0000:0001 is past the end of the data: the file is empty"},
+    {"StartOfAnEmptyFile", 0, "0", 0, ""},
+};
+
+class DravelListPastEnd : public testing::TestWithParam<PastEndCase> {};
+
+// A start with no row after it is refused, with its own status, rather than
+// listing nothing as if that were the whole listing.
+TEST_P(DravelListPastEnd, RefusesAStartWithNoDataAfterIt) {
+    const PastEndCase& c = GetParam();
+    const std::string path = WriteFile(std::vector<std::uint8_t>(c.Length, 0x90));
+    const ListRun run = RunList("--start " + std::string(c.Start) + " " + path);
+    EXPECT_EQ(run.Status, c.Status);
+    if (c.Status == 0) {
+        EXPECT_EQ(run.Out, c.Length == 0 ? "" : "0000:000A\t90\tnop\t\n");
+        EXPECT_EQ(run.Err, "");
+    } else {
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "dravel-list: " + path + ": " + std::string(c.Err) + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DravelListPastEnd, testing::ValuesIn(kPastEndCases),
+                         [](const testing::TestParamInfo<PastEndCase>& info) { return std::string(info.param.Name); });
 
 struct PlaceCase {
     std::string_view Name;

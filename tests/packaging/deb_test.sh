@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks what it holds and what it depends on, and
-# has lintian check it: any error or hardening tag fails.
+# has lintian check it: any error, warning or hardening tag fails.
 set -euo pipefail
 build=$1 repo=$2
 source "$repo/tests/packaging/layout.sh"
@@ -21,8 +21,8 @@ done
 
 report=$(lintian -I --pedantic "$deb" 2>&1 || true)
 echo "${report:-lintian: nothing to report}"
-if grep -q '^E:' <<<"$report"; then
-    echo "lintian reports errors"
+if grep -q '^[EW]:' <<<"$report"; then
+    echo "lintian reports errors or warnings"
     exit 1
 fi
 # Built with the usual hardening: fortified calls, relro, bind now, PIE.

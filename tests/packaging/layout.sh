@@ -9,10 +9,14 @@ host_layout() {
 package_layout() {
     {
         host_layout | sed 's|^|lib/orbelin-tools/|'
-        printf '%s\n' bin/compare-list bin/dravel-list \
+        printf '%s\n' bin/compare-list bin/dravel-list bin/orbelin-host \
+            libexec/orbelin-tools/orbelin-ask-files \
+            share/orbelin-tools/English.lng share/orbelin-tools/Greek.lng \
+            share/applications/orbelin-compare.desktop share/applications/orbelin-dravel.desktop \
+            share/applications/orbelin-faq.desktop share/icons/hicolor/scalable/apps/orbelin-tools.svg \
             share/doc/orbelin-tools/changelog.gz share/doc/orbelin-tools/copyright \
             share/lintian/overrides/orbelin-tools \
-            share/man/man1/compare-list.1.gz share/man/man1/dravel-list.1.gz
+            share/man/man1/compare-list.1.gz share/man/man1/dravel-list.1.gz share/man/man1/orbelin-host.1.gz
     } | LC_ALL=C sort
 }
 

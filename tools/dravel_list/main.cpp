@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kTool = "dravel-list";
 constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
+constexpr int kStartPastEnd = 3;
 
 constexpr std::string_view kUsage =
     "usage: dravel-list [--start HEX|entry|code] FILE | dravel-list --page-rows R [--pages N] FILE";
@@ -40,7 +41,8 @@ constexpr std::string_view kHelp =
     "  0  the listing was written\n"
     "  1  the output could not be written\n"
     "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger),\n"
-    "     or --start entry or code for a file that has no such place\n";
+    "     or --start entry or code for a file that has no such place\n"
+    "  3  --start HEX is at or past the end of the data (0 is taken for any file, an empty one too)\n";
 
 // Rows as "offset<tab>bytes<tab>mnemonic<tab>operands", straight into the output buffer.
 class RowWriter final : public RowSink {
@@ -152,6 +154,14 @@ int Run(int argc, char** argv) {
                                                                                   : "no code section inside the file"});
         }
         options.Start = *place;
+    } else if (options.Start != 0 && options.Start >= decoder.State().FileLength) {
+        // As the go-to dialog refuses it: no row would follow, which would look like a complete listing.
+        const std::uint32_t length = decoder.State().FileLength;
+        orbelin::FileError(
+            kTool, {options.Path, "--start " + orbelin::OffsetText(options.Start) + " is past the end of the data: " +
+                                      (length == 0 ? std::string("the file is empty")
+                                                   : "the last byte is at " + orbelin::OffsetText(length - 1))});
+        return kStartPastEnd;
     }
     orbelin::OutputBuffer out;
     RowWriter writer(out);

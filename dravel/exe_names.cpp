@@ -40,21 +40,28 @@ struct PeSection {
 };
 
 struct PeImage {
+    std::uint64_t Length = 0;
     std::vector<PeSection> Sections;
     std::uint32_t HeadersSize = 0;
 
     // The file offset of address (relative to the image base) and how many
-    // bytes from there belong to the same section.
+    // bytes from there belong to the same section and the file.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> Map(std::uint32_t address) const {
         for (const PeSection& s : Sections) {
             if (address < s.Address) continue;
             const std::uint64_t into = std::uint64_t{address} - s.Address;
             std::uint64_t size = s.RawSize;
             if (s.VirtualSize != 0) size = std::min<std::uint64_t>(size, s.VirtualSize);
-            if (into < size) return std::make_pair(std::uint64_t{s.RawOffset} + into, size - into);
+            if (into < size) return InFile(std::uint64_t{s.RawOffset} + into, size - into);
         }
-        if (address < HeadersSize) return std::make_pair(std::uint64_t{address}, std::uint64_t{HeadersSize} - address);
+        if (address < HeadersSize) return InFile(address, std::uint64_t{HeadersSize} - address);
         return std::nullopt;
+    }
+
+    // What of size bytes at offset lies inside the file.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> InFile(std::uint64_t offset, std::uint64_t size) const {
+        if (offset >= Length) return std::nullopt;
+        return std::make_pair(offset, std::min(size, Length - offset));
     }
 
     std::optional<std::uint64_t> Offset(std::uint32_t address) const {
@@ -88,7 +95,8 @@ void ReadPeExports(const HeaderBytes& bytes, const PeImage& image, PeDirectory d
         for (std::uint64_t i = 0; i < total && !bytes.Spent(); ++i) {
             const auto index = bytes.Read(ordinalTable->first + 2 * i, 2);
             const auto nameAt = bytes.Read(nameTable->first + 4 * i, 4);
-            if (!index || !nameAt || *index >= functionTotal) continue;
+            if (!index || !nameAt) break;
+            if (*index >= functionTotal) continue;
             const auto text = image.Offset(*nameAt);
             std::string name = text ? Text(bytes, *text, kMaxNameSize) : std::string();
             if (!name.empty()) named.emplace_back(*index, std::move(name));
@@ -99,13 +107,13 @@ void ReadPeExports(const HeaderBytes& bytes, const PeImage& image, PeDirectory d
     auto nextName = named.begin();
     for (std::uint64_t i = 0; i < functionTotal && !bytes.Spent(); ++i) {
         const auto address = bytes.Read(functions->first + 4 * i, 4);
+        if (!address) break;
         const std::uint32_t ordinal = *base + static_cast<std::uint32_t>(i);
         const auto first = nextName;
         while (nextName != named.end() && nextName->first == i) ++nextName;
         // No code: an empty slot, or a forwarder, whose address is the text
         // "DLL.name" inside the export table.
-        if (!address || *address == 0 ||
-            (*address >= directory.Address && *address - directory.Address < directory.Size)) {
+        if (*address == 0 || (*address >= directory.Address && *address - directory.Address < directory.Size)) {
             continue;
         }
         const auto offset = image.Offset(*address);
@@ -164,6 +172,7 @@ bool ReadPeNames(const HeaderBytes& bytes, std::vector<ExeName>& names) {
     if (!sectionCount || !optionalSize || bytes.Read(optional, 2) != kPe32 || *optionalSize < 96) return true;
 
     PeImage image;
+    image.Length = bytes.Length();
     image.HeadersSize = bytes.Read(optional + 60, 4).value_or(0);
     const std::uint64_t sections = optional + *optionalSize;
     for (std::uint32_t i = 0; i < *sectionCount && image.Sections.size() < kMaxSections; ++i) {

@@ -87,19 +87,34 @@ void ReadPeExports(const HeaderBytes& bytes, const PeImage& image, PeDirectory d
     const std::uint64_t functionTotal = std::min<std::uint64_t>(*functionCount, functions->second / 4);
 
     // Names by function index, from the name table and its ordinal table.
+    // Each table is read through in turn, then the texts in the order the
+    // table gives them, so that a file read through a window of its bytes
+    // reads each part once.
     std::vector<std::pair<std::uint32_t, std::string>> named;
     const auto nameTable = image.Map(*namesAt), ordinalTable = image.Map(*ordinalsAt);
     if (nameTable && ordinalTable) {
         const std::uint64_t total =
             std::min({std::uint64_t{*nameCount}, nameTable->second / 4, ordinalTable->second / 2});
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;  // function index, name address
         for (std::uint64_t i = 0; i < total && !bytes.Spent(); ++i) {
             const auto index = bytes.Read(ordinalTable->first + 2 * i, 2);
+            if (!index) break;
+            entries.emplace_back(*index, 0);
+        }
+        for (std::size_t i = 0; i < entries.size() && !bytes.Spent(); ++i) {
             const auto nameAt = bytes.Read(nameTable->first + 4 * i, 4);
-            if (!index || !nameAt) break;
-            if (*index >= functionTotal) continue;
-            const auto text = image.Offset(*nameAt);
+            if (!nameAt) {
+                entries.resize(i);
+                break;
+            }
+            entries[i].second = *nameAt;
+        }
+        for (const auto& [index, nameAt] : entries) {
+            if (bytes.Spent()) break;
+            if (index >= functionTotal) continue;
+            const auto text = image.Offset(nameAt);
             std::string name = text ? Text(bytes, *text, kMaxNameSize) : std::string();
-            if (!name.empty()) named.emplace_back(*index, std::move(name));
+            if (!name.empty()) named.emplace_back(index, std::move(name));
         }
     }
     std::sort(named.begin(), named.end());
@@ -274,6 +289,8 @@ std::string SymbolName(const HeaderBytes& bytes, const ElfImage& image, const El
 void ReadElfSymbols(const HeaderBytes& bytes, const ElfImage& image, std::vector<ExeName>& names) {
     for (const ElfSection& table : image.Sections) {
         if (table.Type != kElfSymbolTable && table.Type != kElfDynamicSymbols) continue;
+        // The table first, then the names, each read through once.
+        std::vector<std::pair<ElfSymbol, std::uint64_t>> functions;
         for (std::uint64_t i = 1; !bytes.Spent(); ++i) {
             const std::optional<ElfSymbol> symbol = ReadSymbol(bytes, table, i);
             if (!symbol) break;
@@ -281,8 +298,11 @@ void ReadElfSymbols(const HeaderBytes& bytes, const ElfImage& image, std::vector
             if ((type != kElfFunction && type != kElfIndirectFunction) || symbol->Section == 0) continue;
             const auto offset =
                 image.Offset(symbol->Value, symbol->Section < kElfSectionCountLimit ? symbol->Section : UINT32_MAX);
-            if (offset)
-                Add(names, *offset, SymbolName(bytes, image, table, *symbol), NameKind::Symbol, {}, bytes.Length());
+            if (offset) functions.emplace_back(*symbol, *offset);
+        }
+        for (const auto& [symbol, offset] : functions) {
+            if (bytes.Spent()) break;
+            Add(names, offset, SymbolName(bytes, image, table, symbol), NameKind::Symbol, {}, bytes.Length());
         }
     }
 }
@@ -386,6 +406,8 @@ std::vector<ExeName> ReadExeNames(const FileWindow& file) {
         std::unique(names.begin(), names.end(),
                     [](const ExeName& a, const ExeName& b) { return a.Offset == b.Offset && a.Text == b.Text; }),
         names.end());
+    // Kept as long as the file is shown: no room beyond the names.
+    names.shrink_to_fit();
     return names;
 }
 

@@ -86,6 +86,9 @@ NamesDialog::NamesDialog(std::vector<ExeName> names, QWidget* parent)
     mList->setColumnWidth(0, QFontMetrics(fixed).horizontalAdvance("0000:0000") + 16);
     mList->setColumnWidth(1, QFontMetrics(fixed).horizontalAdvance(QString(40, 'M')));
     mList->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(QString(64, 'M')), 320);
+    // Only a PE's names have ordinals.
+    mList->setColumnHidden(
+        2, std::none_of(mNames.begin(), mNames.end(), [](const ExeName& name) { return name.Ordinal.has_value(); }));
     layout->addWidget(mList);
     connect(mList, &QTableView::doubleClicked, this, [this] { accept(); });
 

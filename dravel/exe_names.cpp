@@ -1,6 +1,7 @@
 #include "exe_names.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>

@@ -4,6 +4,7 @@
 // installed. The counters say how many names and the bytes they hold.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

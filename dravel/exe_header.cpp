@@ -1,42 +1,10 @@
 #include "exe_header.h"
 
+#include "exe_bytes.h"
+
 namespace dravel {
 
 namespace {
-
-// Little-endian reads that fail past the end of the file.
-class HeaderBytes {
-public:
-    explicit HeaderBytes(const FileWindow& file) : mFile(file) {}
-
-    std::uint64_t Length() const { return mFile.Length(); }
-
-    bool Has(std::uint64_t offset, std::uint64_t size) const {
-        return offset <= mFile.Length() && size <= mFile.Length() - offset;
-    }
-
-    std::optional<std::uint32_t> Read(std::uint64_t offset, int size) const {
-        if (!Has(offset, static_cast<std::uint64_t>(size))) return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = size - 1; i >= 0; --i) value = (value << 8) | mFile.At(offset + static_cast<std::uint64_t>(i));
-        return value;
-    }
-
-    // Up to maxSize bytes from offset, up to the first 0; bytes outside
-    // printable ASCII show as '?'.
-    std::string Name(std::uint64_t offset, std::size_t maxSize) const {
-        std::string name;
-        for (std::size_t i = 0; i < maxSize && Has(offset + i, 1); ++i) {
-            const std::uint8_t c = mFile.At(offset + i);
-            if (c == 0) break;
-            name.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-        }
-        return name;
-    }
-
-private:
-    const FileWindow& mFile;
-};
 
 // A file offset, if it lies inside the file.
 std::optional<std::uint32_t> InFile(const HeaderBytes& bytes, std::uint64_t offset) {
@@ -64,6 +32,9 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     const std::uint32_t entry = *optionalSize >= 20 ? bytes.Read(optional + 16, 4).value_or(0) : 0;
     const std::uint32_t headersSize = *optionalSize >= 64 ? bytes.Read(optional + 60, 4).value_or(0) : 0;
 
+    // The code section: the one holding the entry point, else .text, else the first executable one.
+    std::optional<std::uint32_t> entrySection, textSection, firstCode;
+    std::string entryName, textName, firstCodeName;
     for (std::uint32_t i = 0; i < *sectionCount; ++i) {
         const std::uint64_t at = sections + std::uint64_t{i} * kPeSectionSize;
         if (!bytes.Has(at, kPeSectionSize)) break;
@@ -72,17 +43,25 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t rawSize = *bytes.Read(at + 16, 4);
         const std::uint32_t rawOffset = *bytes.Read(at + 20, 4);
         const std::uint32_t flags = *bytes.Read(at + 36, 4);
-        if (!header.CodeSection && (flags & kPeCodeFlags) != 0 && rawSize > 0) {
-            header.CodeSection = InFile(bytes, rawOffset);
-            if (header.CodeSection) header.CodeSectionName = bytes.Name(at, 8);
-        }
+        const std::optional<std::uint32_t> start = rawSize > 0 ? InFile(bytes, rawOffset) : std::nullopt;
+        const std::string name = bytes.Name(at, 8);
+        if (!firstCode && (flags & kPeCodeFlags) != 0 && start) firstCode = start, firstCodeName = name;
+        if (!textSection && name == ".text" && start) textSection = start, textName = name;
         // The entry point maps to the file only within the section's raw bytes.
         if (entry != 0 && !header.EntryPoint && entry >= virtualAddress) {
             const std::uint64_t into = std::uint64_t{entry} - virtualAddress;
             if (into < rawSize && (virtualSize == 0 || into < virtualSize)) {
                 header.EntryPoint = InFile(bytes, std::uint64_t{rawOffset} + into);
+                if (header.EntryPoint && start) entrySection = start, entryName = name;
             }
         }
+    }
+    if (entrySection) {
+        header.CodeSection = entrySection, header.CodeSectionName = entryName;
+    } else if (textSection) {
+        header.CodeSection = textSection, header.CodeSectionName = textName;
+    } else if (firstCode) {
+        header.CodeSection = firstCode, header.CodeSectionName = firstCodeName;
     }
     // An entry point among the headers, which lie at the same offsets in memory.
     if (entry != 0 && !header.EntryPoint && entry < headersSize) {
@@ -118,14 +97,15 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
     }
     header.Kind = ExeKind::Elf;
 
-    // Sections: the first executable one with bytes in the file, and the
-    // entry point through the section that holds it.
+    // The section names' strings.
     std::optional<std::uint64_t> names;
     if (*sectionOffset != 0 && *sectionSize >= kElfSectionHeaderSize && *namesIndex < *sectionCount) {
         const std::uint64_t at = *sectionOffset + std::uint64_t{*namesIndex} * *sectionSize;
         if (const std::optional<std::uint32_t> offset = bytes.Read(at + 16, 4)) names = *offset;
     }
-    std::optional<std::uint32_t> entryBySection;
+    // The code section: the one holding the entry point, else .text, else the first executable one.
+    std::optional<std::uint32_t> entryBySection, entrySection, textSection, firstCode;
+    std::string entryName, textName, firstCodeName;
     for (std::uint32_t i = 0; *sectionOffset != 0 && *sectionSize >= kElfSectionHeaderSize && i < *sectionCount; ++i) {
         const std::uint64_t at = *sectionOffset + std::uint64_t{i} * *sectionSize;
         if (!bytes.Has(at, kElfSectionHeaderSize)) break;
@@ -135,18 +115,28 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t offset = *bytes.Read(at + 16, 4);
         const std::uint32_t size = *bytes.Read(at + 20, 4);
         if (type == kElfNoBits || size == 0) continue;
-        if (!header.CodeSection && (flags & kElfExecutableSection) != 0) {
-            header.CodeSection = InFile(bytes, offset);
-            if (header.CodeSection && names) header.CodeSectionName = bytes.Name(*names + *bytes.Read(at, 4), 32);
-        }
+        const std::optional<std::uint32_t> start = InFile(bytes, offset);
+        const std::string name = names && start ? bytes.Name(*names + *bytes.Read(at, 4), 32) : std::string();
+        if (!firstCode && (flags & kElfExecutableSection) != 0 && start) firstCode = start, firstCodeName = name;
+        if (!textSection && name == ".text") textSection = start, textName = name;
         if (!entryBySection && *entry != 0 && (flags & kElfAlloc) != 0 && *entry >= address &&
             *entry - address < size) {
             entryBySection = InFile(bytes, std::uint64_t{offset} + (*entry - address));
+            if (entryBySection && start) entrySection = start, entryName = name;
         }
     }
+    if (entrySection) {
+        header.CodeSection = entrySection, header.CodeSectionName = entryName;
+    } else if (textSection) {
+        header.CodeSection = textSection, header.CodeSectionName = textName;
+    } else if (firstCode) {
+        header.CodeSection = firstCode, header.CodeSectionName = firstCodeName;
+    }
 
-    // Segments: the entry point through the loaded one that holds it; the
-    // first executable one when no section is marked so.
+    // Segments: the entry point through the loaded one that holds it; without
+    // a code section, the executable segment holding the entry point, else
+    // the first executable one.
+    std::optional<std::uint32_t> entrySegment, firstSegment;
     for (std::uint32_t i = 0; *programOffset != 0 && *programSize >= kElfProgramHeaderSize && i < *programCount; ++i) {
         const std::uint64_t at = *programOffset + std::uint64_t{i} * *programSize;
         if (!bytes.Has(at, kElfProgramHeaderSize)) break;
@@ -155,13 +145,18 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t address = *bytes.Read(at + 8, 4);
         const std::uint32_t fileSize = *bytes.Read(at + 16, 4);
         const std::uint32_t flags = *bytes.Read(at + 24, 4);
-        if (!header.EntryPoint && *entry != 0 && *entry >= address && *entry - address < fileSize) {
+        const bool holdsEntry = *entry != 0 && *entry >= address && *entry - address < fileSize;
+        if (!header.EntryPoint && holdsEntry) {
             header.EntryPoint = InFile(bytes, std::uint64_t{offset} + (*entry - address));
         }
-        if (!header.CodeSection && (flags & kElfExecutableSegment) != 0 && fileSize > 0) {
-            header.CodeSection = InFile(bytes, offset);
-            if (header.CodeSection) header.CodeSectionName.clear();
+        if ((flags & kElfExecutableSegment) != 0 && fileSize > 0) {
+            if (!firstSegment) firstSegment = InFile(bytes, offset);
+            if (!entrySegment && holdsEntry) entrySegment = InFile(bytes, offset);
         }
+    }
+    if (!header.CodeSection) {
+        header.CodeSection = entrySegment ? entrySegment : firstSegment;
+        header.CodeSectionName.clear();
     }
     if (!header.EntryPoint) header.EntryPoint = entryBySection;
     return true;

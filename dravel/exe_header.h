@@ -16,8 +16,10 @@ struct ExeHeader {
     ExeKind Kind = ExeKind::None;
     // File offset of the entry point, when it maps to bytes of the file.
     std::optional<std::uint32_t> EntryPoint;
-    // File offset of the first code section (or, without section headers,
-    // of the first executable segment).
+    // File offset of the code section: the section holding the entry point,
+    // else the one named .text, else the first executable one (without
+    // section headers, the executable segment holding the entry point, else
+    // the first executable one).
     std::optional<std::uint32_t> CodeSection;
     // Its name as the file gives it (".text"), printable ASCII only; empty
     // for a segment.

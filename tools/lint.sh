@@ -38,7 +38,8 @@ owners = [
 failed = False
 for path in sys.argv[1:]:
     owner = next((ns for prefix, ns in owners if path.startswith(prefix)), None)
-    if owner is None:
+    # C sources (the programs some tests compile) have no namespaces.
+    if owner is None or path.endswith(".c"):
         continue
     opened = set(re.findall(r"^namespace ([a-z_:]+) \{", open(path, encoding="utf-8").read(), re.M))
     if opened - {owner} or (not opened and os.path.basename(path) != "main.cpp"):

@@ -172,4 +172,35 @@
         <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
     </message>
 </context>
+<context>
+    <name>dravel::NamesDialog</name>
+    <message>
+        <source>Go to name</source>
+        <translation>Μετάβαση σε όνομα</translation>
+    </message>
+    <message>
+        <source>Name (type any part of it):</source>
+        <translation>Όνομα (πληκτρολογήστε οποιοδήποτε μέρος του):</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Θέση</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Όνομα</translation>
+    </message>
+    <message>
+        <source>Ordinal</source>
+        <translation>Τακτικός αριθμός</translation>
+    </message>
+    <message>
+        <source>This file names no places: it is not a 32-bit PE or ELF program, or its tables name nothing.</source>
+        <translation>Αυτό το αρχείο δεν ονομάζει καμία θέση: δεν είναι πρόγραμμα PE ή ELF 32 bit, ή οι πίνακές του δεν ονομάζουν τίποτα.</translation>
+    </message>
+    <message>
+        <source>No name contains &quot;%1&quot;.</source>
+        <translation>Κανένα όνομα δεν περιέχει το «%1».</translation>
+    </message>
+</context>
 </TS>

@@ -172,4 +172,35 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>dravel::NamesDialog</name>
+    <message>
+        <source>Go to name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name (type any part of it):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordinal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file names no places: it is not a 32-bit PE or ELF program, or its tables name nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No name contains &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

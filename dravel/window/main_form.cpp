@@ -12,12 +12,14 @@
 #include <functional>
 
 #include "exe_header.h"
+#include "exe_names.h"
 #include "find_runner.h"
 #include "go_to_dialog.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
+#include "names_dialog.h"
 #include "startup.h"
 #include "translations.h"
 #include "twips.h"
@@ -73,6 +75,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(goTo, &QShortcut::activated, this, &MainForm::OpenGoTo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this, &MainForm::OpenNames);
 
     // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
     mFind->setObjectName("Find");
@@ -107,6 +110,8 @@ void MainForm::Activate() {
         mActivating = false;
         return;
     }
+    // The file was opened afresh: its names are read again when next needed.
+    mNames.reset();
     orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
@@ -227,6 +232,16 @@ void MainForm::GoTo(std::uint32_t offset) {
 void MainForm::OpenGoTo() {
     if (!mDecoder.State().ListingShown || findChild<GoToDialog*>() != nullptr) return;
     auto* dialog = new GoToDialog(mDecoder.State().FileLength, ReadExeHeader(mDecoder.State().FileData), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
+    connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
+    dialog->open();
+}
+
+void MainForm::OpenNames() {
+    if (!mDecoder.State().ListingShown || findChild<NamesDialog*>() != nullptr) return;
+    if (!mNames) mNames = std::make_unique<ExeNames>(mDecoder.State().FileData);
+    auto* dialog = new NamesDialog(mNames->All(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
     connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });

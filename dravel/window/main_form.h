@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "decoder.h"
 #include "language_table.h"
@@ -14,6 +15,7 @@ class QPushButton;
 
 namespace dravel {
 
+class ExeNames;
 class FindRunner;
 class ListingGrid;
 class ListingModel;
@@ -37,6 +39,8 @@ public:
     void GoTo(std::uint32_t offset);
     // Ctrl+G: the go-to dialog, window-modal; an offset chosen there is listed from.
     void OpenGoTo();
+    // Ctrl+N: the program's names, read on first need; the one chosen is listed from.
+    void OpenNames();
 
 signals:
     // The program is to end with this exit code.
@@ -65,6 +69,7 @@ private:
     ListingModel* mModel;
     QPushButton* mCommand1;
     FindRunner* mFind;
+    std::unique_ptr<ExeNames> mNames;
     bool mActivating = false;
     bool mEnded = false;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -151,6 +152,14 @@ std::vector<std::uint8_t> PeWithoutEntry() {
     return bytes;
 }
 
+std::vector<std::uint8_t> Committed(const char* name) {
+    std::ifstream file(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/" + std::string(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> MingwDll() { return Committed("names_mingw.dll"); }
+std::vector<std::uint8_t> PieElf() { return Committed("names_i386_pie.elf"); }
+
 // clang-format off
 const PlaceCase kPlaceCases[] = {
     {"PeEntry", TinyPe, "entry", 0, "0000:0210\t90\tnop\t"},
@@ -159,6 +168,12 @@ const PlaceCase kPlaceCases[] = {
     {"ElfCode", TinyElf, "code", 0, "0000:0000\t7F45\tjnle\t00000047 "},
     {"PeWithoutEntry", PeWithoutEntry, "entry", 2, "no entry point inside the file"},
     {"NotAProgram", PagingFile, "code", 2, "not a 32-bit PE or ELF program"},
+    {"Export", MingwDll, "CallPartner", 0, "0000:0458\t53\tpush\tebx"},
+    {"ExportByOrdinal", MingwDll, "\"#7\"", 0, "0000:0450\t8B442404\tmov\teax,dword ptr [esp+04]"},
+    {"ImportSlot", MingwDll, "\"KERNEL32.dll!CreateFileW\"", 0, "0000:0A58\t64\tfs:\t"},
+    {"PltEntry", PieElf, "memcpy@plt", 0, "0000:1050\tFFA314000000\tjmp\tdword ptr [ebx+00000014]"},
+    {"NameNotExact", MingwDll, "CreateFile", 2, "no name 'CreateFile'"},
+    {"NameOfNoProgram", PagingFile, "main", 2, "no name 'main'"},
 };
 // clang-format on
 
@@ -181,6 +196,29 @@ TEST_P(DravelListPlace, StartsWhereTheHeadersSay) {
 INSTANTIATE_TEST_SUITE_P(Cases, DravelListPlace, testing::ValuesIn(kPlaceCases),
                          [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.Name); });
 
+// --names: the offset, a tab and the name, one a line, in the order of the offsets.
+TEST(DravelListNames, PrintsOffsetAndName) {
+    const ListRun run = RunList("--names " + WriteFile(MingwDll()));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out,
+              "0000:0400\tAdd\n"
+              "0000:0409\tOpenFor\n"
+              "0000:0450\t#7\n"
+              "0000:0458\tCallPartner\n"
+              "0000:0A50\tpartner.dll!#5\n"
+              "0000:0A58\tKERNEL32.dll!CreateFileW\n"
+              "0000:0A5C\tKERNEL32.dll!GetTickCount\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(DravelListNames, RefusesAFileThatIsNoProgram) {
+    const std::string path = WriteFile(PagingFile());
+    const ListRun run = RunList(path + " --names");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "dravel-list: " + path + ": not a 32-bit PE or ELF program\n");
+}
+
 struct UsageCase {
     std::string_view Name;
     std::string_view Args;
@@ -202,10 +240,13 @@ constexpr UsageCase kUsageCases[] = {
     {"RepeatedOption", "--start 0 --start 1 {file}"},
     {"RepeatedSameValue", "--page-rows 2 {file} --page-rows 2"},
     {"OptionAfterOptionsEnd", "-- {file} --start 1"},
+    {"NamesWithStart", "--names --start 0 {file}"},
+    {"NamesWithPageRows", "{file} --names --page-rows 2"},
 };
 
 constexpr std::string_view kUsageLine =
-    "usage: dravel-list [--start HEX|entry|code] FILE | dravel-list --page-rows R [--pages N] FILE\n";
+    "usage: dravel-list [--start HEX|entry|code|NAME] FILE | dravel-list --page-rows R [--pages N] FILE | "
+    "dravel-list --names FILE\n";
 
 class DravelListUsage : public testing::TestWithParam<UsageCase> {};
 

@@ -38,7 +38,7 @@ struct HeaderCase {
 };
 
 // A file changed by change.
-std::function<std::vector<std::uint8_t>()> Changed(std::vector<std::uint8_t> (*file)(),
+std::function<std::vector<std::uint8_t>()> Changed(std::function<std::vector<std::uint8_t>()> file,
                                                    std::function<void(std::vector<std::uint8_t>&)> change) {
     return [file, change] {
         std::vector<std::uint8_t> bytes = file();
@@ -53,6 +53,25 @@ std::function<std::vector<std::uint8_t>()> Cut(std::vector<std::uint8_t> (*file)
 
 const std::optional<std::uint32_t> kNone;
 constexpr std::size_t kPeSection = 0x138;
+
+// TinyPe cut into two executable sections: .init (200-20F) and .text (210-3FF),
+// with its entry point at address entry (0: none).
+std::function<std::vector<std::uint8_t>()> TwoSections(std::uint32_t entry) {
+    return Changed(TinyPe, [entry](std::vector<std::uint8_t>& b) {
+        Put(b, 0x46, 2, 2);
+        Put(b, 0x68, entry, 4);
+        PutText(b, kPeSection, std::string_view(".init\0\0\0", 8));
+        Put(b, kPeSection + 8, 0x10, 4);
+        Put(b, kPeSection + 16, 0x10, 4);
+        const std::size_t second = kPeSection + 40;
+        PutText(b, second, ".text");
+        Put(b, second + 8, 0x1F0, 4);
+        Put(b, second + 12, 0x1010, 4);
+        Put(b, second + 16, 0x1F0, 4);
+        Put(b, second + 20, 0x210, 4);
+        Put(b, second + 36, 0x60000020, 4);
+    });
+}
 
 const HeaderCase kCases[] = {
     {"tiny_pe", TinyPe, ExeKind::Pe, 0x210, 0x200, ".text"},
@@ -81,10 +100,22 @@ const HeaderCase kCases[] = {
     {"pe_entry_in_the_headers", Changed(TinyPe, [](auto& b) { Put(b, 0x68, 0x40, 4); }), ExeKind::Pe, 0x40, 0x200,
      ".text"},
     {"pe_no_entry", Changed(TinyPe, [](auto& b) { Put(b, 0x68, 0, 4); }), ExeKind::Pe, kNone, 0x200, ".text"},
+    // Not marked executable, but it holds the entry point (and is named .text).
     {"pe_data_section_only", Changed(TinyPe, [](auto& b) { Put(b, kPeSection + 36, 0xC0000040, 4); }), ExeKind::Pe,
-     0x210, kNone, ""},
+     0x210, 0x200, ".text"},
+    {"pe_no_code_section",
+     Changed(
+         TinyPe,
+         [](auto& b) { Put(b, kPeSection + 36, 0xC0000040, 4), Put(b, 0x68, 0, 4), PutText(b, kPeSection, ".data"); }),
+     ExeKind::Pe, kNone, kNone, ""},
     {"pe_65535_sections", Changed(TinyPe, [](auto& b) { Put(b, 0x46, 0xFFFF, 2); }), ExeKind::Pe, 0x210, 0x200,
      ".text"},
+    // The code section holds the entry point; else it is .text; else the first executable one.
+    {"pe_entry_in_the_second_section", TwoSections(0x1020), ExeKind::Pe, 0x220, 0x210, ".text"},
+    {"pe_entry_in_a_section_not_named_text", TwoSections(0x1004), ExeKind::Pe, 0x204, 0x200, ".init"},
+    {"pe_no_entry_takes_text", TwoSections(0), ExeKind::Pe, kNone, 0x210, ".text"},
+    {"pe_no_entry_nor_text", Changed(TwoSections(0), [](auto& b) { PutText(b, kPeSection + 40, ".code"); }),
+     ExeKind::Pe, kNone, 0x200, ".init"},
     {"pe_unprintable_name", Changed(TinyPe, [](auto& b) { PutText(b, kPeSection, "\x01t\xFFxtabcd"); }), ExeKind::Pe,
      0x210, 0x200, "?t?xtabc"},
     // ELF: damaged and cut short.
@@ -148,12 +179,15 @@ TEST(ExeHeaderReal, DebianLibrary) {
     bool codeFound = false;
     while (std::fgets(line, sizeof line, readelf) != nullptr) {
         std::sscanf(line, " Entry point address: %x", &entry);
-        unsigned address = 0;
-        char type[32], flags[8];
-        if (!codeFound && std::strstr(line, " AX ") != nullptr &&
-            std::sscanf(std::strchr(line, ']') + 1, "%63s %31s %x %x %*x %*x %7s", name, type, &address, &offset,
-                        flags) == 5) {
+        // The code section is the one holding the entry point (.text, not the .plt before it).
+        unsigned address = 0, at = 0, size = 0;
+        char section[64], type[32];
+        if (!codeFound && std::strchr(line, ']') != nullptr &&
+            std::sscanf(std::strchr(line, ']') + 1, "%63s %31s %x %x %x", section, type, &address, &at, &size) == 5 &&
+            entry >= address && entry - address < size && std::strcmp(type, "NOBITS") != 0) {
             codeFound = true;
+            offset = at;
+            std::strcpy(name, section);
         }
     }
     ::pclose(readelf);

@@ -5,6 +5,7 @@
 
 #include "decoder.h"
 #include "exe_header.h"
+#include "exe_names.h"
 #include "pager.h"
 
 namespace dravel::test {
@@ -22,7 +23,7 @@ private:
     std::uint32_t mLength;
 };
 
-// Headers of any shape: the places found lie inside the file. Then the pager
+// Headers and name tables of any shape: the places found lie inside the file. Then the pager
 // goes there and pages back and to the end, as the window's keys do.
 void CheckHeader(const std::uint8_t* data, std::size_t size) {
     Decoder decoder;
@@ -32,6 +33,10 @@ void CheckHeader(const std::uint8_t* data, std::size_t size) {
     if (header.Kind == ExeKind::None && (header.EntryPoint || header.CodeSection)) std::abort();
     if (header.EntryPoint && *header.EntryPoint >= size) std::abort();
     if (header.CodeSection && *header.CodeSection >= size) std::abort();
+    // Names of any tables: places inside the file only, each named.
+    for (const ExeName& name : ReadExeNames(decoder.State().FileData)) {
+        if (name.Offset >= size || name.Text.empty()) std::abort();
+    }
 
     decoder.State().VisibleRows = static_cast<std::int16_t>(size > 0 ? data[size - 1] % 64 : 0);
     Pager pager(decoder);

@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "decoder.h"
 #include "exe_header.h"
+#include "exe_names.h"
 #include "hex_text.h"
 #include "output_buffer.h"
 #include "platform_console.h"
@@ -25,23 +26,30 @@ constexpr std::size_t kFileWindowSize = std::size_t{1} << 20;
 constexpr int kStartPastEnd = 3;
 
 constexpr std::string_view kUsage =
-    "usage: dravel-list [--start HEX|entry|code] FILE | dravel-list --page-rows R [--pages N] FILE";
+    "usage: dravel-list [--start HEX|entry|code|NAME] FILE | dravel-list --page-rows R [--pages N] FILE | "
+    "dravel-list --names FILE";
 
 constexpr std::string_view kHelp =
     "  --start HEX     list from offset HEX instead of 0: up to FFFFFFFF, as hex digits with or\n"
     "                  without 0x, or as 0001:0A2F\n"
     "  --start entry   list from the entry point of a 32-bit PE or ELF program\n"
-    "  --start code    list from its first code section\n"
+    "  --start code    list from its code section: the one holding the entry point, else .text,\n"
+    "                  else the first executable one\n"
+    "  --start NAME    list from the place of a name that --names prints (exactly as printed)\n"
     "  --page-rows R   list the pages the window shows with R rows visible, each followed by\n"
     "                  '=', a tab and the next page's start\n"
     "  --pages N       with --page-rows, list N pages (1 by default)\n"
+    "  --names         list the names of a 32-bit PE or ELF program instead, one a line: the offset,\n"
+    "                  a tab and the name (exports, DLL!name imports at their import address slots,\n"
+    "                  function symbols, name@plt entries)\n"
     "  -h, --help      show this text\n"
     "Each option may be given once, before or after FILE; -- ends the options.\n"
     "exit status:\n"
     "  0  the listing was written\n"
     "  1  the output could not be written\n"
     "  2  a usage error, or a file that cannot be read (missing, not a regular file, or 4 GiB or larger),\n"
-    "     or --start entry or code for a file that has no such place\n"
+    "     or --start entry, code or NAME for a file that has no such place, or --names for a file\n"
+    "     that is not a 32-bit PE or ELF program\n"
     "  3  --start HEX is at or past the end of the data (0 is taken for any file, an empty one too)\n";
 
 // Rows as "offset<tab>bytes<tab>mnemonic<tab>operands", straight into the output buffer.
@@ -93,11 +101,13 @@ bool ParseNumber(std::string_view text, Number& value) {
 }
 
 // Where --start lists from: an offset, or a place the program's headers name.
-enum class StartPlace { Offset, Entry, Code };
+enum class StartPlace { Offset, Entry, Code, Name };
 
 struct Options {
     StartPlace Place = StartPlace::Offset;
     std::uint32_t Start = 0;
+    std::string StartName;
+    bool Names = false;
     std::optional<std::int16_t> PageRows;
     std::uint64_t Pages = 1;
     std::string Path;
@@ -115,6 +125,10 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
             options.Place = StartPlace::Code;
         } else if (const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(*start)) {
             options.Start = *offset;
+        } else if (!start->empty() && ((*start)[0] < '0' || (*start)[0] > '9')) {
+            // Names never begin with a digit, so "12G" stays a mistyped offset.
+            options.Place = StartPlace::Name;
+            options.StartName = *start;
         } else {
             return "bad --start value '" + *start + "'";
         }
@@ -127,11 +141,31 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     }
     if (line.Has("--start") && line.Has("--page-rows")) return "--start does not go with --page-rows";
     if (line.Has("--pages") && !line.Has("--page-rows")) return "--pages needs --page-rows";
+    options.Names = line.Has("--names");
+    if (options.Names && (line.Has("--start") || line.Has("--page-rows"))) {
+        return std::string(line.Has("--start") ? "--start" : "--page-rows") + " does not go with --names";
+    }
     return {};
 }
 
+// "offset<tab>name" a line.
+int WriteNames(const std::vector<ExeName>& names) {
+    orbelin::OutputBuffer out;
+    for (const ExeName& name : names) {
+        const std::size_t length = orbelin::kOffsetTextSize + 1 + name.Text.size() + 1;
+        char* at = out.Reserve(length);
+        orbelin::WriteOffsetText(at, name.Offset);
+        at[orbelin::kOffsetTextSize] = '\t';
+        std::memcpy(at + orbelin::kOffsetTextSize + 1, name.Text.data(), name.Text.size());
+        at[length - 1] = '\n';
+        out.Commit(length);
+    }
+    if (!out.Flush()) return orbelin::WriteError(kTool, out.Error());
+    return orbelin::kExitDone;
+}
+
 int Run(int argc, char** argv) {
-    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {});
+    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {"--names"});
     if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
     if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
     Options options;
@@ -143,7 +177,18 @@ int Run(int argc, char** argv) {
     orbelin::FileFailure failure;
     if (!decoder.OpenFile(options.Path, kFileWindowSize, failure)) return orbelin::FileError(kTool, failure);
     decoder.FillRegisterTables();
-    if (options.Place != StartPlace::Offset) {
+    if (options.Names) {
+        if (ReadExeHeader(decoder.State().FileData).Kind == ExeKind::None) {
+            return orbelin::FileError(kTool, {options.Path, "not a 32-bit PE or ELF program"});
+        }
+        return WriteNames(ReadExeNames(decoder.State().FileData));
+    }
+    if (options.Place == StartPlace::Name) {
+        const ExeNames names(decoder.State().FileData);
+        const ExeName* name = names.Find(options.StartName);
+        if (name == nullptr) return orbelin::FileError(kTool, {options.Path, "no name '" + options.StartName + "'"});
+        options.Start = name->Offset;
+    } else if (options.Place != StartPlace::Offset) {
         const ExeHeader header = ReadExeHeader(decoder.State().FileData);
         const bool entry = options.Place == StartPlace::Entry;
         const std::optional<std::uint32_t> place = entry ? header.EntryPoint : header.CodeSection;

@@ -1,0 +1,238 @@
+#include "rtf_destinations.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "hex_text.h"
+
+namespace faq {
+
+void RtfFontTable::OnWord(RtfWord what, int param) {
+    switch (what) {
+        case RtfWord::Font:
+            Finish();
+            mOpen = true;
+            mNumber = param;
+            mCodePage = 0;
+            mCharset = 0;
+            mBytes.clear();
+            break;
+        case RtfWord::FontCharset:
+            mCharset = param;
+            mCodePage = CodePageOfCharset(param);
+            break;
+        case RtfWord::FontCodePage: mCodePage = param; break;
+        default: break;
+    }
+}
+
+void RtfFontTable::OnByte(unsigned char byte, bool escaped) {
+    if (!escaped && byte == ';') Finish();
+    else if (mOpen && (escaped || byte >= 0x20)) mBytes += static_cast<char>(byte);
+}
+
+void RtfFontTable::OnText(std::string_view bytes) {
+    for (const char c : bytes) OnByte(static_cast<unsigned char>(c), false);
+}
+
+void RtfFontTable::Finish() {
+    if (!mOpen) return;
+    mOpen = false;
+    std::string name = DecodeBytes(mBytes, CodePageFor(mAnsiCodePage));
+    const auto first = name.find_first_not_of(' ');
+    const auto last = name.find_last_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    const RtfSymbolFont symbol = SymbolFontOf(name, mCharset);
+    // Tables of fonts, colours and lists count towards the cap too, which
+    // bounds the memory they take whatever the page.
+    mCost.Add(1);
+    mFonts[mNumber] = RtfFontEntry{std::move(name), symbol != RtfSymbolFont::None ? kAnsiCodePage : mCodePage, symbol};
+}
+
+const RtfFontEntry* RtfFontTable::At(int number) const {
+    const auto font = mFonts.find(number);
+    return font == mFonts.end() ? nullptr : &font->second;
+}
+
+void RtfColorTable::OnWord(RtfWord what, int param) {
+    if (what != RtfWord::Red && what != RtfWord::Green && what != RtfWord::Blue) return;
+    const auto level = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+    (what == RtfWord::Red ? mColor.Red : what == RtfWord::Green ? mColor.Green : mColor.Blue) = level;
+    mSet = true;
+}
+
+void RtfColorTable::OnByte(unsigned char byte, bool escaped) {
+    if (escaped || byte != ';') return;
+    mColors.push_back(mSet ? std::optional<RtfColor>(mColor) : std::nullopt);
+    mCost.Add(1);
+    mColor = RtfColor{};
+    mSet = false;
+}
+
+std::optional<RtfColor> RtfColorTable::At(int index) const {
+    if (index > 0 && static_cast<std::size_t>(index) < mColors.size()) return mColors[static_cast<std::size_t>(index)];
+    return std::nullopt;
+}
+
+void RtfPictureReader::Start() {
+    mPicture = RtfPicture{};
+    mWidth = mHeight = mGoalWidth = mGoalHeight = 0;
+    mScaleX = mScaleY = 100;
+    mNibble = -1;
+}
+
+void RtfPictureReader::OnWord(RtfWord what, int value, int param) {
+    const int size = std::clamp(param, 0, kMaxIndent * 100);
+    switch (what) {
+        case RtfWord::PictureKind: mPicture.Kind = static_cast<RtfPictureKind>(value); break;
+        case RtfWord::PictureWidth: mWidth = size; break;
+        case RtfWord::PictureHeight: mHeight = size; break;
+        case RtfWord::GoalWidth: mGoalWidth = size; break;
+        case RtfWord::GoalHeight: mGoalHeight = size; break;
+        case RtfWord::ScaleX: mScaleX = std::clamp(param, 1, 1000); break;
+        case RtfWord::ScaleY: mScaleY = std::clamp(param, 1, 1000); break;
+        default: break;
+    }
+}
+
+void RtfPictureReader::OnHex(std::string_view digits, std::string_view following) {
+    static const std::array<signed char, 256> kValues = [] {
+        std::array<signed char, 256> values{};
+        for (int c = 0; c < 256; ++c)
+            values[static_cast<std::size_t>(c)] =
+                static_cast<signed char>(orbelin::HexDigitValue(static_cast<char>(c)));
+        return values;
+    }();
+    std::string& bytes = mPicture.Bytes;
+    if (bytes.empty() && mNibble < 0) {
+        // The data runs to the group's end: room for all of it at once, so
+        // that a picture of hundreds of megabytes takes its size and no more.
+        const std::size_t end = following.find('}');
+        bytes.reserve((digits.size() + (end == std::string_view::npos ? following.size() : end)) / 2);
+    }
+    int nibble = mNibble;
+    for (const char c : digits) {
+        const int digit = kValues[static_cast<unsigned char>(c)];
+        if (digit < 0) continue;
+        if (nibble < 0) {
+            nibble = digit;
+        } else {
+            bytes.push_back(static_cast<char>(nibble * 16 + digit));
+            nibble = -1;
+        }
+    }
+    mNibble = nibble;
+}
+
+void RtfPictureReader::OnBinary(std::string_view data) { mPicture.Bytes.append(data); }
+
+std::optional<RtfPicture> RtfPictureReader::Finish() {
+    // Metafiles give their own size in hundredths of a millimetre, bitmaps in pixels.
+    const bool metafile = mPicture.Kind == RtfPictureKind::Emf || mPicture.Kind == RtfPictureKind::Wmf;
+    const auto own = [metafile](int size) { return metafile ? size * 1440 / 2540 : size * 15; };
+    const long long width = static_cast<long long>(mGoalWidth > 0 ? mGoalWidth : own(mWidth)) * mScaleX / 100;
+    const long long height = static_cast<long long>(mGoalHeight > 0 ? mGoalHeight : own(mHeight)) * mScaleY / 100;
+    mPicture.Width = static_cast<int>(std::clamp<long long>(width, 0, kMaxIndent));
+    mPicture.Height = static_cast<int>(std::clamp<long long>(height, 0, kMaxIndent));
+    RtfPicture picture = std::move(mPicture);
+    Start();
+    if (picture.Width == 0 || picture.Height == 0) return std::nullopt;  // nothing to draw
+    return picture;
+}
+
+void RtfListTables::OnListWord(RtfWord what, int param) {
+    switch (what) {
+        case RtfWord::List:
+            mLists.emplace_back();
+            mCost.Add(1);
+            return;
+        case RtfWord::ListId:
+            if (!mLists.empty()) mLists.back().Id = param;
+            return;
+        case RtfWord::RtfListLevelDef:
+            if (!mLists.empty() && mLists.back().Levels.size() < kMaxListLevels) mLists.back().Levels.emplace_back();
+            return;
+        default: break;
+    }
+    if (mLists.empty() || mLists.back().Levels.empty()) return;
+    RtfListLevelDef& level = mLists.back().Levels.back();
+    switch (what) {
+        case RtfWord::LevelFormat: level.Format = param; break;
+        case RtfWord::LevelStart: level.Start = param; break;
+        case RtfWord::Font: level.Font = param; break;
+        default: break;
+    }
+}
+
+void RtfListTables::OnOverrideWord(RtfWord what, int param) {
+    if (what == RtfWord::ListId) {
+        mOverrideList = param;
+    } else if (what == RtfWord::ListOverride) {
+        mOverrides[param] = mOverrideList;
+        mCost.Add(1);
+    }
+}
+
+bool RtfListTables::OpenLevelText() {
+    if (mLists.empty() || mLists.back().Levels.empty()) return false;
+    mLists.back().Levels.back().Text.clear();
+    return true;
+}
+
+void RtfListTables::AppendLevelText(char32_t c) {
+    // A list opened inside the level text leaves it nothing to write to.
+    if (mLists.empty() || mLists.back().Levels.empty()) return;
+    std::u32string& text = mLists.back().Levels.back().Text;
+    if (text.size() < kMaxMarker) text += c;
+}
+
+const RtfListDef* RtfListTables::Find(int listOverride, int& listId) const {
+    const auto found = mOverrides.find(listOverride);
+    listId = found == mOverrides.end() ? listOverride : found->second;
+    const auto list = std::find_if(mLists.begin(), mLists.end(), [&](const RtfListDef& l) { return l.Id == listId; });
+    return list == mLists.end() ? nullptr : &*list;
+}
+
+std::string HyperlinkTarget(std::string_view instruction) {
+    const auto start = instruction.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    instruction.remove_prefix(start);
+    constexpr std::string_view kHyperlink = "HYPERLINK";
+    if (instruction.size() < kHyperlink.size()) return {};
+    for (std::size_t k = 0; k < kHyperlink.size(); ++k) {
+        if (std::toupper(static_cast<unsigned char>(instruction[k])) != kHyperlink[k]) return {};
+    }
+    instruction.remove_prefix(kHyperlink.size());
+    std::string target;
+    bool place = false;
+    while (!instruction.empty()) {
+        const auto begin = instruction.find_first_not_of(' ');
+        if (begin == std::string_view::npos) break;
+        instruction.remove_prefix(begin);
+        std::string_view token;
+        if (instruction.front() == '"') {
+            const auto end = instruction.find('"', 1);
+            token = instruction.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+            instruction.remove_prefix(end == std::string_view::npos ? instruction.size() : end + 1);
+        } else {
+            const auto end = instruction.find(' ');
+            token = instruction.substr(0, end);
+            instruction.remove_prefix(end == std::string_view::npos ? instruction.size() : end);
+        }
+        if (token == "\\l") {
+            place = true;
+        } else if (token.starts_with('\\')) {
+            continue;
+        } else if (place) {
+            if (target.empty()) target = "#" + std::string(token);
+            place = false;
+        } else if (target.empty()) {
+            target = token;
+        }
+    }
+    return target;
+}
+
+}  // namespace faq

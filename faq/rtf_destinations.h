@@ -1,0 +1,131 @@
+#pragma once
+
+// The readers of the destinations that are not text: the font, colour and
+// list tables, pictures and field instructions. The reader hands each the
+// words and bytes of its group.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtf_code_pages.h"
+#include "rtf_control_words.h"
+#include "rtf_document.h"
+#include "rtf_layout_cost.h"
+
+namespace faq {
+
+inline constexpr int kMaxIndent = 31680;  // 22 inches, the page width RTF allows
+inline constexpr int kMaxListLevels = 9;
+inline constexpr std::size_t kMaxMarker = 64;
+inline constexpr std::size_t kMaxFieldInstruction = 2048;
+
+struct RtfFontEntry {
+    std::string Name;
+    int CodePage = 0;  // 0: the document's; -1: one the reader does not decode
+    RtfSymbolFont Symbol = RtfSymbolFont::None;
+};
+
+// \fonttbl: "\f1\fcharset161 Tahoma;" an entry, with or without a group around it.
+class RtfFontTable {
+public:
+    RtfFontTable(const int& ansiCodePage, RtfLayoutCost& cost) : mAnsiCodePage(ansiCodePage), mCost(cost) {}
+
+    void OnWord(RtfWord what, int param);
+    void OnByte(unsigned char byte, bool escaped);
+    void OnText(std::string_view bytes);
+    // Ends the entry being read, as the table's group closes.
+    void Finish();
+
+    // nullptr when the table does not name the font.
+    const RtfFontEntry* At(int number) const;
+
+private:
+    const int& mAnsiCodePage;
+    RtfLayoutCost& mCost;
+    std::map<int, RtfFontEntry> mFonts;
+    bool mOpen = false;
+    int mNumber = 0;
+    int mCodePage = 0;
+    int mCharset = 0;
+    std::string mBytes;
+};
+
+// \colortbl: "\red255\green0\blue0;" an entry; an empty entry is the automatic colour.
+class RtfColorTable {
+public:
+    explicit RtfColorTable(RtfLayoutCost& cost) : mCost(cost) {}
+
+    void OnWord(RtfWord what, int param);
+    void OnByte(unsigned char byte, bool escaped);
+
+    // Empty for index 0, the automatic colour, and for one the table lacks.
+    std::optional<RtfColor> At(int index) const;
+
+private:
+    RtfLayoutCost& mCost;
+    std::vector<std::optional<RtfColor>> mColors;
+    RtfColor mColor;
+    bool mSet = false;
+};
+
+// \pict: the picture's kind and sizes, and its data in hexadecimal or after \bin.
+class RtfPictureReader {
+public:
+    void Start();
+    void OnWord(RtfWord what, int value, int param);
+    // Hexadecimal digits, straight into the picture's bytes; what follows them
+    // in the page tells how many more there are.
+    void OnHex(std::string_view digits, std::string_view following);
+    void OnBinary(std::string_view data);
+    // The picture at the size it is shown: its goal size, or its own size where
+    // the page gives none; nothing when that size is empty.
+    std::optional<RtfPicture> Finish();
+
+private:
+    RtfPicture mPicture;
+    int mWidth = 0, mHeight = 0, mGoalWidth = 0, mGoalHeight = 0, mScaleX = 100, mScaleY = 100;
+    int mNibble = -1;
+};
+
+struct RtfListLevelDef {
+    int Format = 0;  // \levelnfc
+    int Start = 1;
+    int Font = -1;
+    std::u32string Text;  // \leveltext: its length first, level numbers as 0-8, bytes as U+F000 + byte
+};
+
+struct RtfListDef {
+    int Id = 0;
+    std::vector<RtfListLevelDef> Levels;
+};
+
+// \listtable and \listoverridetable: the lists, their levels, and which list a \ls number stands for.
+class RtfListTables {
+public:
+    explicit RtfListTables(RtfLayoutCost& cost) : mCost(cost) {}
+
+    void OnListWord(RtfWord what, int param);
+    void OnOverrideWord(RtfWord what, int param);
+    // Starts the \leveltext of the level being read; false when there is none.
+    bool OpenLevelText();
+    void AppendLevelText(char32_t c);
+
+    // The list a paragraph's \ls number names, and its id.
+    const RtfListDef* Find(int listOverride, int& listId) const;
+
+private:
+    RtfLayoutCost& mCost;
+    std::vector<RtfListDef> mLists;
+    std::map<int, int> mOverrides;  // \ls number to \listid
+    int mOverrideList = 0;
+};
+
+// The target of a hyperlink field's instruction: HYPERLINK "target" or
+// HYPERLINK target, \l "name" for a place in the page itself ("#name");
+// empty for any other field.
+std::string HyperlinkTarget(std::string_view instruction);
+
+}  // namespace faq

@@ -112,9 +112,22 @@ void RtfPictureReader::OnHex(std::string_view digits, std::string_view following
         const std::size_t end = following.find('}');
         bytes.reserve((digits.size() + (end == std::string_view::npos ? following.size() : end)) / 2);
     }
+    const auto* at = reinterpret_cast<const unsigned char*>(digits.data());
+    const auto* end = at + digits.size();
     int nibble = mNibble;
-    for (const char c : digits) {
-        const int digit = kValues[static_cast<unsigned char>(c)];
+    while (at < end) {
+        // Whole bytes two digits at a time; a lone digit or anything else one at a time.
+        if (nibble < 0) {
+            while (end - at >= 2) {
+                const int high = kValues[at[0]];
+                const int low = kValues[at[1]];
+                if ((high | low) < 0) break;
+                bytes.push_back(static_cast<char>(high * 16 + low));
+                at += 2;
+            }
+            if (at == end) break;
+        }
+        const int digit = kValues[*at++];
         if (digit < 0) continue;
         if (nibble < 0) {
             nibble = digit;

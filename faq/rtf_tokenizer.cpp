@@ -1,6 +1,7 @@
 #include "rtf_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "hex_text.h"
@@ -17,8 +18,15 @@ constexpr int kMaxParamDigits = 10;
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A byte that goes straight into the text in a run of plain characters.
-bool IsPlainTextByte(unsigned char c) { return c != '{' && c != '}' && c != '\\' && c >= 0x20; }
+// Bytes that go straight into the text in a run of plain characters; a
+// table, as runs of picture digits reach hundreds of megabytes.
+constexpr std::array<bool, 256> kPlainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c) plain[static_cast<std::size_t>(c)] = c != '{' && c != '}' && c != '\\';
+    return plain;
+}();
+
+bool IsPlainTextByte(unsigned char c) { return kPlainTextBytes[c]; }
 
 }  // namespace
 
@@ -74,7 +82,11 @@ RtfError RtfTokenizer::Scan(RtfToken& token) {
     }
     if (IsPlainTextByte(c)) {
         const std::size_t start = mPos;
-        while (mPos < mIn.size() && IsPlainTextByte(static_cast<unsigned char>(mIn[mPos]))) ++mPos;
+        const auto* data = reinterpret_cast<const unsigned char*>(mIn.data());
+        const std::size_t size = mIn.size();
+        std::size_t pos = mPos;
+        while (pos < size && kPlainTextBytes[data[pos]]) ++pos;
+        mPos = pos;
         token.Kind = RtfTokenKind::Text;
         token.Text = mIn.substr(start, mPos - start);
         return RtfError::None;

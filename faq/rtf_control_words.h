@@ -58,6 +58,15 @@ enum class RtfWord {
     FontSize,
     Color,
     Plain,
+    DoubleByte,  // Value 1: \dbch, the text that follows is in double-byte characters; 0: \loch, \hich
+    // Associated properties: those of double-byte text, where they differ.
+    AssociatedBold,
+    AssociatedItalic,
+    AssociatedUnderline,  // Value: RtfUnderline
+    AssociatedStrike,
+    AssociatedSmallCaps,
+    AssociatedAllCaps,
+    AssociatedFontSize,
     // Paragraphs and their ends.
     ParagraphDefaults,
     Align,  // Value: RtfAlignment
@@ -74,11 +83,14 @@ enum class RtfWord {
     TableLevel,
     ListOverride,
     ListLevel,
+    Style,
+    ContextualSpacing,
     ParagraphEnd,
     CellEnd,
     NestedCellEnd,
     RowEnd,
     NestedRowEnd,
+    Field,
     // Table row definitions.
     RowDefaults,
     RowLeft,

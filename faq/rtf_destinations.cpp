@@ -248,4 +248,93 @@ std::string HyperlinkTarget(std::string_view instruction) {
     return target;
 }
 
+namespace {
+
+class EquationReader {
+public:
+    explicit EquationReader(std::string_view text) : mText(text) {}
+
+    // Reads up to the ')' or ',' that ends an argument at depth, or to the end.
+    void Sequence(RtfScript script, int depth);
+
+    std::vector<RtfEquationPiece> Pieces;
+
+private:
+    static constexpr int kMaxDepth = 16;
+
+    void Arguments(RtfScript script, std::string_view separator, int depth);
+    void Append(std::string_view text, RtfScript script);
+
+    std::string_view mText;
+    std::size_t mPos = 0;
+};
+
+void EquationReader::Sequence(RtfScript script, int depth) {
+    RtfScript next = script;  // of the arguments that follow: \up and \do raise and lower them
+    std::string_view separator = " ";
+    while (mPos < mText.size()) {
+        const char c = mText[mPos];
+        if ((c == ')' || c == ',') && depth > 0) return;
+        if (c == '(' && depth < kMaxDepth) {
+            ++mPos;
+            Arguments(next, separator, depth + 1);
+            next = script;
+            separator = " ";
+            continue;
+        }
+        if (c != '\\') {
+            Append(std::string_view(&mText[mPos], 1), script);
+            ++mPos;
+            continue;
+        }
+        const std::size_t start = ++mPos;
+        while (mPos < mText.size() && std::isalpha(static_cast<unsigned char>(mText[mPos]))) ++mPos;
+        std::string name(mText.substr(start, mPos - start));
+        for (char& letter : name) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        if (name.empty()) {
+            // An escaped character stands for itself.
+            if (mPos < mText.size()) Append(std::string_view(&mText[mPos++], 1), script);
+            continue;
+        }
+        while (mPos < mText.size() && std::isdigit(static_cast<unsigned char>(mText[mPos]))) ++mPos;
+        while (mPos < mText.size() && mText[mPos] == ' ') ++mPos;
+        if (name == "do") next = RtfScript::Subscript;
+        else if (name == "up") next = RtfScript::Superscript;
+        else if (name == "f") separator = "/";
+    }
+}
+
+void EquationReader::Arguments(RtfScript script, std::string_view separator, int depth) {
+    for (;;) {
+        Sequence(script, depth);
+        if (mPos >= mText.size()) return;
+        if (mText[mPos++] == ')') return;
+        Append(separator, script);
+    }
+}
+
+void EquationReader::Append(std::string_view text, RtfScript script) {
+    if (Pieces.empty() || Pieces.back().Script != script) Pieces.push_back({{}, script});
+    Pieces.back().Text += text;
+}
+
+}  // namespace
+
+std::vector<RtfEquationPiece> EquationText(std::string_view instruction) {
+    const auto start = instruction.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    instruction.remove_prefix(start);
+    if (instruction.size() < 2 || std::toupper(static_cast<unsigned char>(instruction[0])) != 'E' ||
+        std::toupper(static_cast<unsigned char>(instruction[1])) != 'Q')
+        return {};
+    instruction.remove_prefix(2);
+    if (!instruction.empty() && instruction.front() != ' ' && instruction.front() != '\\') return {};
+    instruction.remove_prefix(std::min(instruction.find_first_not_of(' '), instruction.size()));
+    EquationReader reader(instruction);
+    reader.Sequence(RtfScript::Normal, 0);
+    while (!reader.Pieces.empty() && reader.Pieces.back().Text.find_first_not_of(' ') == std::string::npos)
+        reader.Pieces.pop_back();
+    return std::move(reader.Pieces);
+}
+
 }  // namespace faq

@@ -128,4 +128,15 @@ private:
 // empty for any other field.
 std::string HyperlinkTarget(std::string_view instruction);
 
+struct RtfEquationPiece {
+    std::string Text;
+    RtfScript Script = RtfScript::Normal;
+};
+
+// The text of an equation field's instruction (EQ \s\do5(2), \f(1,2), ...),
+// for a field that gives no result: its switches' arguments, a fraction's
+// parts joined by '/', what \s\up and \s\do raise and lower as super- and
+// subscripts; empty for any other field.
+std::vector<RtfEquationPiece> EquationText(std::string_view instruction);
+
 }  // namespace faq

@@ -29,7 +29,8 @@ struct RtfCharFormat {
     RtfUnderline Underline = RtfUnderline::None;
     bool Strike = false;
     RtfScript Script = RtfScript::Normal;
-    int Raise = 0;  // half-points above the baseline (\up), below it when negative (\dn)
+    int Raise = 0;  // half-points above the baseline (\up), below it when negative (\dn); HalfPoints is
+                    // then the size the raised text is drawn at, already smaller where it is a script
     RtfCaps Caps = RtfCaps::Normal;
     int HalfPoints = 24;
     std::string FontName;                // empty: the viewer's own font
@@ -82,6 +83,8 @@ struct RtfParagraphFormat {
     RtfLineSpacing LineSpacing = RtfLineSpacing::Single;
     int LineSpacingValue = 0;
     std::vector<RtfTabStop> TabStops;
+    int Style = 0;                   // the paragraph style's number (\s)
+    bool ContextualSpacing = false;  // no space between it and a paragraph of its style that says so too
 };
 
 enum class RtfNumbering { None, Bullet, Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter };

@@ -1,6 +1,7 @@
 #include "rtf_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -27,6 +28,17 @@ constexpr std::string_view kRtfStart = "{\\rtf";
 constexpr int kMaxHalfPoints = 3276;
 constexpr std::size_t kMaxTabStops = 64;
 
+// The formats of double-byte text where they differ from the others' (\ab, \ai, ...);
+// empty: as the others.
+struct AssociatedFormat {
+    std::optional<bool> Bold;
+    std::optional<bool> Italic;
+    std::optional<RtfUnderline> Underline;
+    std::optional<bool> Strike;
+    std::optional<RtfCaps> Caps;
+    int HalfPoints = 0;  // 0: as the others
+};
+
 // What \plain resets.
 struct CharacterState {
     bool Bold = false;
@@ -36,12 +48,15 @@ struct CharacterState {
     bool Hidden = false;
     RtfScript Script = RtfScript::Normal;
     int Raise = 0;
+    int ScriptSize = 0;  // raised text drawn at so many hundredths of a percent of its size (\updnprop); 0: not scaled
     RtfCaps Caps = RtfCaps::Normal;
     int HalfPoints = 24;
     int FontNumber = -1;  // -1: the document's default font
     int ColorIndex = 0;
     int BackgroundIndex = 0;
     std::string Link;
+    bool DoubleByte = false;  // \dbch is in force, not \loch or \hich
+    AssociatedFormat Associated;
 };
 
 // What \pard resets. \sl and \slmult come in either order, so both are kept
@@ -97,12 +112,15 @@ private:
     void OnByte(unsigned char byte, bool escaped);
     void OnText(std::string_view bytes);
     void OnBinary(std::string_view data);
-    void Open(RtfDestination destination);
+    void Open(RtfDestination destination, int param);
     void TextWord(const RtfControlWord& row, const RtfToken& token);
+    void Associated(const RtfControlWord& row, bool on, int param);
     void PlainText(std::string_view bytes);
     void DecodedByte(unsigned char byte);
     void Unicode(int param);
     void AppendText(std::string_view utf8);
+    void AppendRun(std::string_view utf8, RtfCharFormat format);
+    void FinishField();
     void AppendCodePoint(char32_t cp);
     void FlushSurrogate();
     void FinishPicture();
@@ -127,14 +145,18 @@ private:
     RtfFontTable mFonts{mAnsiCodePage, mCost};
     RtfColorTable mColors{mCost};
     std::string mFieldInstruction;
-    std::size_t mPictureDepth = 0;  // the depth of the \pict group being read; 0: none
+    static constexpr std::size_t kNoResult = SIZE_MAX;
+    std::size_t mFieldDepth = 0;           // the depth of the \field group being read; 0: none
+    std::size_t mResultShown = kNoResult;  // mShownText where its result began; kNoResult: none yet
+    std::size_t mShownText = 0;            // bytes of text shown so far
+    std::size_t mPictureDepth = 0;         // the depth of the \pict group being read; 0: none
     RtfPictureReader mPicture;
     RtfListTables mLists{mCost};
     RtfListNumbering mNumbering{mLists, mFonts, mAnsiCodePage};
     std::size_t mPnOwner = 0;  // the group whose paragraph a \pn numbers
     bool mPnAfter = false;     // \pntxta, not \pntxtb, is being read
     RtfTableBuilder mTables{mDocument.Paragraphs, mColors, mCost};
-    bool mScaledRaise = false;  // an \updnprop came before the next \up or \dn
+    int mScriptSize = 0;  // an \updnprop came before the next \up or \dn: its size; 0: none
 };
 
 RtfError Reader::Run() {
@@ -179,6 +201,7 @@ RtfError Reader::OpenGroup() {
 void Reader::CloseGroup() {
     if (State().Dest == RtfDestination::RtfFontTable) mFonts.Finish();
     if (mPictureDepth == mStack.size()) FinishPicture();
+    if (mFieldDepth == mStack.size()) FinishField();
     if (mStack.size() == 1) {
         FlushSurrogate();
         if (!mRuns.empty()) EndParagraph(State().Paragraph.TableLevel);
@@ -205,7 +228,7 @@ void Reader::OnWord(const RtfToken& token) {
         return;
     }
     if (row->Opens != RtfDestination::None) {
-        Open(row->Opens);
+        Open(row->Opens, token.Param);
         return;
     }
     switch (state.Dest) {
@@ -232,7 +255,7 @@ void Reader::OnWord(const RtfToken& token) {
     }
 }
 
-void Reader::Open(RtfDestination destination) {
+void Reader::Open(RtfDestination destination, int param) {
     GroupState& state = State();
     const bool text = state.Dest == RtfDestination::Text;
     switch (destination) {
@@ -245,6 +268,7 @@ void Reader::Open(RtfDestination destination) {
             mFieldInstruction.clear();
             break;
         case RtfDestination::FieldResult:
+            if (text) mResultShown = mShownText;
             state.Dest = RtfDestination::Text;
             if (std::string link = HyperlinkTarget(mFieldInstruction); !link.empty())
                 state.Character.Link = std::move(link);
@@ -282,8 +306,9 @@ void Reader::Open(RtfDestination destination) {
             break;
         case RtfDestination::NestedTableProps: state.NestedProps = true; break;
         case RtfDestination::ScriptSize:
-            // Raised or lowered text drawn smaller: sub- or superscript.
-            mScaledRaise = true;
+            // Raised or lowered text drawn at so many hundredths of a percent
+            // of its size: a sub- or superscript that the page sizes itself.
+            mScriptSize = param > 0 ? std::clamp(param, 100, 10000) : 10000;
             state.Dest = RtfDestination::Skip;
             break;
         default: break;
@@ -317,18 +342,25 @@ void Reader::TextWord(const RtfControlWord& row, const RtfToken& token) {
             break;
         case RtfWord::Strike: character.Strike = on; break;
         case RtfWord::Hidden: character.Hidden = on; break;
-        case RtfWord::Subscript: character.Script = on ? RtfScript::Subscript : RtfScript::Normal; break;
-        case RtfWord::Superscript: character.Script = on ? RtfScript::Superscript : RtfScript::Normal; break;
+        case RtfWord::Subscript:
+        case RtfWord::Superscript:
+            character.Script = !on                              ? RtfScript::Normal
+                               : row.What == RtfWord::Subscript ? RtfScript::Subscript
+                                                                : RtfScript::Superscript;
+            character.ScriptSize = 0;
+            break;
         case RtfWord::NoSuperSub:
             character.Script = RtfScript::Normal;
             character.Raise = 0;
+            character.ScriptSize = 0;
             break;
         case RtfWord::Up:
         case RtfWord::Down: {
             const int raise = token.HasParam ? std::clamp(param, 0, kMaxHalfPoints) : 6;
             character.Raise = row.What == RtfWord::Up ? raise : -raise;
-            if (std::exchange(mScaledRaise, false) && raise != 0) {
+            if (const int size = std::exchange(mScriptSize, 0); size > 0 && raise != 0) {
                 character.Script = row.What == RtfWord::Up ? RtfScript::Superscript : RtfScript::Subscript;
+                character.ScriptSize = size;
             }
             break;
         }
@@ -340,6 +372,14 @@ void Reader::TextWord(const RtfControlWord& row, const RtfToken& token) {
             character.HalfPoints = token.HasParam ? std::clamp(param, 1, kMaxHalfPoints) : 24;
             break;
         case RtfWord::Color: character.ColorIndex = param; break;
+        case RtfWord::DoubleByte: character.DoubleByte = row.Value != 0; break;
+        case RtfWord::AssociatedBold:
+        case RtfWord::AssociatedItalic:
+        case RtfWord::AssociatedUnderline:
+        case RtfWord::AssociatedStrike:
+        case RtfWord::AssociatedSmallCaps:
+        case RtfWord::AssociatedAllCaps:
+        case RtfWord::AssociatedFontSize: Associated(row, on, param); break;
         case RtfWord::Plain: {
             std::string link = std::move(character.Link);
             character = CharacterState{};
@@ -372,12 +412,39 @@ void Reader::TextWord(const RtfControlWord& row, const RtfToken& token) {
         case RtfWord::TableLevel: state.Paragraph.TableLevel = std::clamp(param, 0, kMaxTableLevel); break;
         case RtfWord::ListOverride: state.Paragraph.List.Override = param; break;
         case RtfWord::ListLevel: state.Paragraph.List.Level = std::clamp(param, 0, kMaxListLevels - 1); break;
+        case RtfWord::Field:
+            mFieldDepth = mStack.size();
+            mResultShown = kNoResult;
+            mFieldInstruction.clear();
+            break;
+        case RtfWord::Style: paragraph.Style = std::max(param, 0); break;
+        case RtfWord::ContextualSpacing: paragraph.ContextualSpacing = on; break;
         case RtfWord::ParagraphEnd: EndParagraph(state.Paragraph.TableLevel); break;
         case RtfWord::CellEnd: EndCell(1); break;
         case RtfWord::NestedCellEnd: EndCell(nestedLevel); break;
         case RtfWord::RowEnd: mTables.EndRow(1); break;
         case RtfWord::NestedRowEnd: mTables.EndRow(nestedLevel); break;
         default: mTables.OnWord(row.What, row.Value, param, state.NestedProps ? nestedLevel : 1); break;
+    }
+}
+
+// An associated property counts where it follows \dbch: the same words
+// after \rtlch are those of right-to-left text, which is drawn as the rest.
+void Reader::Associated(const RtfControlWord& row, bool on, int param) {
+    CharacterState& character = State().Character;
+    if (!character.DoubleByte) return;
+    AssociatedFormat& associated = character.Associated;
+    switch (row.What) {
+        case RtfWord::AssociatedBold: associated.Bold = on; break;
+        case RtfWord::AssociatedItalic: associated.Italic = on; break;
+        case RtfWord::AssociatedUnderline:
+            associated.Underline = on ? static_cast<RtfUnderline>(row.Value) : RtfUnderline::None;
+            break;
+        case RtfWord::AssociatedStrike: associated.Strike = on; break;
+        case RtfWord::AssociatedSmallCaps: associated.Caps = on ? RtfCaps::SmallCaps : RtfCaps::Normal; break;
+        case RtfWord::AssociatedAllCaps: associated.Caps = on ? RtfCaps::AllCaps : RtfCaps::Normal; break;
+        case RtfWord::AssociatedFontSize: associated.HalfPoints = std::clamp(param, 0, kMaxHalfPoints); break;
+        default: break;
     }
 }
 
@@ -550,13 +617,30 @@ void Reader::AppendText(std::string_view utf8) {
         default: return;
     }
     if (state.Character.Hidden) return;
-    RtfCharFormat format = CurrentFormat();
+    AppendRun(utf8, CurrentFormat());
+}
+
+void Reader::AppendRun(std::string_view utf8, RtfCharFormat format) {
     if (mRuns.empty() || mRuns.back().Picture || !(mRuns.back().Format == format)) {
         mRuns.push_back(RtfRun{{}, std::move(format), {}});
         mCost.Add(1);
     }
     mRuns.back().Text += utf8;
     mCost.Add(utf8.size());
+    mShownText += utf8.size();
+}
+
+// An equation field that writes no result (as latex2rtf writes H{\sub 2}O)
+// shows the text of its instruction instead.
+void Reader::FinishField() {
+    mFieldDepth = 0;
+    if (mResultShown != kNoResult && mResultShown != mShownText) return;
+    if (State().Character.Hidden) return;
+    for (const RtfEquationPiece& piece : EquationText(mFieldInstruction)) {
+        RtfCharFormat format = CurrentFormat();
+        if (piece.Script != RtfScript::Normal) format.Script = piece.Script;
+        AppendRun(piece.Text, std::move(format));
+    }
 }
 
 // A high surrogate that no low one follows stands for a character we cannot show.
@@ -619,6 +703,18 @@ RtfCharFormat Reader::CurrentFormat() const {
     format.Raise = character.Raise;
     format.Caps = character.Caps;
     format.HalfPoints = character.HalfPoints;
+    if (character.DoubleByte) {
+        const AssociatedFormat& associated = character.Associated;
+        format.Bold = associated.Bold.value_or(format.Bold);
+        format.Italic = associated.Italic.value_or(format.Italic);
+        format.Underline = associated.Underline.value_or(format.Underline);
+        format.Strike = associated.Strike.value_or(format.Strike);
+        format.Caps = associated.Caps.value_or(format.Caps);
+        if (associated.HalfPoints > 0) format.HalfPoints = associated.HalfPoints;
+    }
+    if (character.ScriptSize > 0) {
+        format.HalfPoints = std::max(1, (format.HalfPoints * character.ScriptSize + 5000) / 10000);
+    }
     const RtfFontEntry* font = CurrentFont();
     if (font != nullptr && font->Symbol == RtfSymbolFont::None) format.FontName = font->Name;
     format.Color = mColors.At(character.ColorIndex);

@@ -125,6 +125,10 @@ constexpr WordCase kWordCases[] = {
     {"shppict", true, RtfWord::None, 0, RtfDestination::ShapePicture, true},
     {"nonshppict", true, RtfWord::None, 0, RtfDestination::Skip, false},
     {"stylesheet", true, RtfWord::None, 0, RtfDestination::Skip, false},
+    {"dbch", true, RtfWord::DoubleByte, 1, RtfDestination::None, false},
+    {"loch", true, RtfWord::DoubleByte, 0, RtfDestination::None, false},
+    {"ab", true, RtfWord::AssociatedBold, 0, RtfDestination::None, false},
+    {"contextualspace", true, RtfWord::ContextualSpacing, 0, RtfDestination::None, false},
     {"B", false, RtfWord::None, 0, RtfDestination::None, false},
     {"bogus", false, RtfWord::None, 0, RtfDestination::None, false},
 };
@@ -374,6 +378,38 @@ TEST(FieldInstructionReader, HyperlinkTargets) {
         {"", ""},
     };
     for (const auto& [instruction, target] : kCases) EXPECT_EQ(HyperlinkTarget(instruction), target) << instruction;
+}
+
+// Pieces as "text", "_text" for a subscript and "^text" for a superscript, joined by '|'.
+std::string DescribeEquation(std::string_view instruction) {
+    std::string out;
+    for (const RtfEquationPiece& piece : EquationText(instruction)) {
+        if (!out.empty()) out += '|';
+        out += piece.Script == RtfScript::Subscript ? "_" : piece.Script == RtfScript::Superscript ? "^" : "";
+        out += piece.Text;
+    }
+    return out;
+}
+
+TEST(FieldInstructionReader, EquationText) {
+    constexpr std::pair<std::string_view, std::string_view> kCases[] = {
+        {R"(EQ \s\do5(2))", "_2"},
+        {R"( eq H\s\do4(2)O)", "H|_2|O"},
+        {R"(EQ x\s\up8(2) + \f(1,2))", "x|^2| + 1/2"},
+        {R"(EQ \f(a,\s\up(b)))", "a/|^b"},
+        {R"(EQ \r(3,x))", "3 x"},
+        {R"(EQ \b\lc\[(x))", "[x"},
+        {R"(EQ a\,b)", "a,b"},
+        {R"(EQ (((unclosed)", "unclosed"},
+        {R"(EQ a), b)", "a), b"},
+        {"EQUATION x", ""},
+        {"HYPERLINK \"x\"", ""},
+        {"", ""},
+    };
+    for (const auto& [instruction, text] : kCases) EXPECT_EQ(DescribeEquation(instruction), text) << instruction;
+    // Nesting deeper than the reader follows is read as text, never as recursion without end.
+    const std::string deep = "EQ " + std::string(5000, '(') + "x";
+    EXPECT_NE(DescribeEquation(deep).find('x'), std::string::npos);
 }
 
 }  // namespace

@@ -132,6 +132,9 @@ constexpr ReadCase kCases[] = {
     {"BinarySkipsBraces", R"({\rtf1{\pict\bin4 }{\}}a\bin2 {}b})", RtfError::None, "ab", ":ab", "l"},
     {"HiddenText", R"({\rtf1 a{\v hidden}b})", RtfError::None, "ab", ":ab", "l"},
     {"TrailingBlanksAfterEnd", "{\\rtf1 a}\r\n\0"sv, RtfError::None, "a", ":a", "l"},
+    {"DoubleByteTakesAssociatedFormat",
+     R"({\rtf1\ul a{\dbch\ab\ai\aulnone x}{\loch\ab b}{\rtlch\ab\ltrch c}{\dbch\aulnone y}})", RtfError::None, "axbcy",
+     "u:a|b,i:x|u:bc|:y", "l"},
 
     {"Empty", "", RtfError::NotRtf, "", "", ""},
     {"PlainTextFile", "Hello", RtfError::NotRtf, "", "", ""},
@@ -258,6 +261,11 @@ constexpr MoreCase kMoreCases[] = {
     {"LinkKeepsThroughPlain", R"({\rtf1{\field{\*\fldinst HYPERLINK mailto:a@b.org}{\fldrslt\plain mail}}})", "mail",
      "link=mailto:a@b.org:mail", ""},
     {"LinkToAPlace", R"({\rtf1{\field{\*\fldinst HYPERLINK \\l "top"}{\fldrslt up}}})", "up", "link=#top:up", ""},
+    {"EquationResultKept", R"({\rtf1{\field{\*\fldinst EQ \\s\\do5(2)}{\fldrslt H{\sub 2}O}}})", "H2O", ":H|sub:2|:O", ""},
+    {"EquationWithoutResultShowsItsText",
+     R"({\rtf1 H{\field{\*\fldinst{ EQ \\s\\do5(\fs16 2)}}{\fldrslt }}O, {\field{\*\fldinst EQ \\f(1,2)\\s\\up8(n)}}.})",
+     "H2O, 1/2n.", ":H|sub:2|:O, 1/2|sup:n|:.", ""},
+    {"OtherFieldWithoutResultShowsNothing", R"({\rtf1 a{\field{\*\fldinst PAGE}{\fldrslt }}b})", "ab", ":ab", ""},
     {"OtherFieldShowsResult", R"({\rtf1 page {\field{\*\fldinst PAGE}{\fldrslt 3}}})", "page 3", ":page 3", ""},
     {"ModernPictureCopyOnly", R"({\rtf1 a{\*\shppict{\pict\pngblip\picw4\pich2\picwgoal60\pichgoal30 8950 4e47}}{\nonshppict{\pict\wmetafile8\picw4\pich2 0102}}b})",
      "ab", ":a|[png 60x30 4 bytes]|:b", ""},
@@ -341,6 +349,36 @@ TEST(RtfLayoutCap, CountsLayoutNotPictureBytes) {
     const std::string cells = "{\\rtf1\\intbl a\\cell b\\cell\\row}";
     EXPECT_EQ(ParseRtf(cells, document, kNoLayoutLimit), RtfError::None);
     EXPECT_EQ(ParseRtf(cells, document, 2 * kCellLayoutCost), RtfError::TooLarge);
+}
+
+// A script the page sizes itself (\updnprop) is drawn at that size and
+// raised as written; \sub and \super leave the size to the viewer.
+TEST(RtfScriptSize, PageSizedScriptsKeepTheirSize) {
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(R"({\rtf1 H{{\*\updnprop8000}\dn2 2}O{{\*\updnprop10000}\up8\fs19 2}{\sub 3}})", document),
+              RtfError::None);
+    const auto& runs = document.Paragraphs.at(0).Runs;
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[1].Format.Script, RtfScript::Subscript);
+    EXPECT_EQ(runs[1].Format.HalfPoints, 19);  // 80 % of 12 points
+    EXPECT_EQ(runs[1].Format.Raise, -2);
+    EXPECT_EQ(runs[3].Format.Script, RtfScript::Superscript);
+    EXPECT_EQ(runs[3].Format.HalfPoints, 19);  // as written
+    EXPECT_EQ(runs[4].Format.Script, RtfScript::Subscript);
+    EXPECT_EQ(runs[4].Format.HalfPoints, 24);
+    EXPECT_EQ(runs[4].Format.Raise, 0);
+}
+
+TEST(RtfParagraphStyle, StyleAndContextualSpacing) {
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(R"({\rtf1{\stylesheet{\s3 List;}}\s3\contextualspace\sa120 a\par b\par\pard c\par})", document),
+              RtfError::None);
+    ASSERT_EQ(document.Paragraphs.size(), 3u);
+    EXPECT_EQ(document.Paragraphs[0].Style, 3);
+    EXPECT_TRUE(document.Paragraphs[0].ContextualSpacing);
+    EXPECT_TRUE(document.Paragraphs[1].ContextualSpacing);
+    EXPECT_EQ(document.Paragraphs[2].Style, 0);
+    EXPECT_FALSE(document.Paragraphs[2].ContextualSpacing);
 }
 
 std::string Nested(int depth) {

@@ -101,8 +101,11 @@ enum class RtfWord {
     CellMergedAbove,
     CellShading,
     CellBorder,  // Value: RtfSide
-    BorderStyle,
+    RowBorder,   // Value: RtfRowBorder
+    ParagraphBorder,
+    BorderStyle,  // Value: RtfBorderStyle
     BorderWidth,
+    BorderColor,
     BorderNone,
     // The font table.
     FontCharset,
@@ -135,6 +138,10 @@ enum class RtfWord {
     PnTextBefore,
     PnTextAfter,
 };
+
+// The borders a row definition gives all its cells: the table's outer edges
+// and the lines between its rows and its columns.
+enum class RtfRowBorder { Top, Left, Bottom, Right, Horizontal, Vertical };
 
 struct RtfControlWord {
     std::string_view Name;

@@ -15,7 +15,7 @@ void RtfTableBuilder::OnWord(RtfWord what, int value, int param, int definitionL
             mRowDefLevel = definitionLevel;
             mRowDefs[static_cast<std::size_t>(mRowDefLevel)] = RtfRowDef{};
             mCellDef = RtfCellDef{};
-            mBorderSide = -1;
+            mBorder = nullptr;
             break;
         case RtfWord::RowLeft:
             mRowDefs[static_cast<std::size_t>(mRowDefLevel)].Left = std::clamp(param, -kMaxIndent, kMaxIndent);
@@ -25,7 +25,7 @@ void RtfTableBuilder::OnWord(RtfWord what, int value, int param, int definitionL
             cell.Right = std::clamp(param, -kMaxIndent, kMaxIndent);
             if (row.Cells.size() < kMaxCells) row.Cells.push_back(cell);
             mCellDef = RtfCellDef{};
-            mBorderSide = -1;
+            mBorder = nullptr;
             break;
         }
         case RtfWord::CellMergeFirst: cell.MergedIntoLeft = false; break;
@@ -33,16 +33,23 @@ void RtfTableBuilder::OnWord(RtfWord what, int value, int param, int definitionL
         case RtfWord::CellMergeTop: cell.MergedIntoAbove = false; break;
         case RtfWord::CellMergedAbove: cell.MergedIntoAbove = true; break;
         case RtfWord::CellShading: cell.ShadingIndex = std::max(param, 0); break;
-        case RtfWord::CellBorder: mBorderSide = value; break;
+        case RtfWord::CellBorder: mBorder = &cell.Borders[value]; break;
+        case RtfWord::RowBorder: mBorder = &mRowDefs[static_cast<std::size_t>(mRowDefLevel)].Borders[value]; break;
+        case RtfWord::ParagraphBorder: mBorder = nullptr; break;
         case RtfWord::BorderStyle:
-            if (mBorderSide >= 0 && cell.Borders[mBorderSide] == 0) cell.Borders[mBorderSide] = 15;
+            if (mBorder == nullptr) break;
+            mBorder->Style = static_cast<RtfBorderStyle>(value);
+            if (mBorder->Width == 0) mBorder->Width = 15;
             break;
         case RtfWord::BorderWidth:
-            if (mBorderSide >= 0) cell.Borders[mBorderSide] = std::clamp(param, 1, 255);
+            if (mBorder != nullptr) mBorder->Width = std::clamp(param, 1, 255);
+            break;
+        case RtfWord::BorderColor:
+            if (mBorder != nullptr) mBorder->ColorIndex = std::max(param, 0);
             break;
         case RtfWord::BorderNone:
-            if (mBorderSide >= 0) cell.Borders[mBorderSide] = 0;
-            mBorderSide = -1;
+            if (mBorder != nullptr) *mBorder = RtfBorderDef{};
+            mBorder = nullptr;
             break;
         default: break;
     }
@@ -59,6 +66,10 @@ void RtfTableBuilder::SetDepth(int level) {
         OpenTable open = std::move(mTables.back());
         mTables.pop_back();
         if (open.Table.Rows.empty()) continue;
+        for (RtfTableCell& cell : open.Table.Rows.back().Cells) {
+            RtfBorder& bottom = cell.Borders[static_cast<int>(RtfSide::Bottom)];
+            if (bottom.Width == 0) bottom = open.Bottom;
+        }
         RtfParagraph block;
         block.Table.push_back(std::move(open.Table));
         Container(static_cast<int>(mTables.size())).push_back(std::move(block));
@@ -82,8 +93,15 @@ void RtfTableBuilder::EndRow(int level) {
     FinishRow(mTables.back(), level);
 }
 
+RtfBorder RtfTableBuilder::Resolved(const RtfBorderDef& border) const {
+    if (border.Width == 0) return {};
+    return RtfBorder{border.Width, border.Style, mColors.At(border.ColorIndex)};
+}
+
 // The row takes its cells' edges, merges, shading and borders from the last
 // row definition of its level, which writers put before or after the cells.
+// A side a cell gives no border takes the row's: its outer edges, and the
+// lines between columns and (at the top of every row but the first) rows.
 void RtfTableBuilder::FinishRow(OpenTable& table, int level) {
     const RtfRowDef& def = mRowDefs[static_cast<std::size_t>(level)];
     RtfTableRow row{def.Left, std::move(table.Cells)};
@@ -98,13 +116,25 @@ void RtfTableBuilder::FinishRow(OpenTable& table, int level) {
             cell.MergedIntoLeft = d.MergedIntoLeft && k > 0;
             cell.MergedIntoAbove = d.MergedIntoAbove;
             cell.Shading = mColors.At(d.ShadingIndex);
-            std::copy(std::begin(d.Borders), std::end(d.Borders), std::begin(cell.Borders));
+            for (int side = 0; side < 4; ++side) cell.Borders[side] = Resolved(d.Borders[side]);
         } else {
             cell.Right = right + 1440;  // a cell the definition leaves out: an inch wide
         }
         cell.Right = std::max(cell.Right, right + 1);
         right = cell.Right;
+        const auto edge = [&def](RtfRowBorder which) { return def.Borders[static_cast<int>(which)]; };
+        const bool first = table.Table.Rows.empty();
+        const RtfBorderDef fromRow[4] = {
+            edge(first ? RtfRowBorder::Top : RtfRowBorder::Horizontal),
+            edge(k == 0 ? RtfRowBorder::Left : RtfRowBorder::Vertical),
+            {},
+            edge(k + 1 == row.Cells.size() ? RtfRowBorder::Right : RtfRowBorder::Vertical),
+        };
+        for (int side = 0; side < 4; ++side) {
+            if (cell.Borders[side].Width == 0) cell.Borders[side] = Resolved(fromRow[side]);
+        }
     }
+    table.Bottom = Resolved(def.Borders[static_cast<int>(RtfRowBorder::Bottom)]);
     if (!row.Cells.empty()) table.Table.Rows.push_back(std::move(row));
 }
 

@@ -16,17 +16,25 @@ namespace faq {
 inline constexpr int kMaxTableLevel = 32;
 inline constexpr std::size_t kMaxCells = 64;
 
+// A border as a row definition writes it: its colour still an index of the colour table.
+struct RtfBorderDef {
+    int Width = 0;  // twips; 0: none
+    RtfBorderStyle Style = RtfBorderStyle::Single;
+    int ColorIndex = 0;
+};
+
 struct RtfCellDef {
     int Right = 0;
     bool MergedIntoLeft = false;
     bool MergedIntoAbove = false;
     int ShadingIndex = 0;
-    int Borders[4] = {0, 0, 0, 0};
+    RtfBorderDef Borders[4];  // by RtfSide
 };
 
 struct RtfRowDef {
     int Left = 0;
     std::vector<RtfCellDef> Cells;
+    RtfBorderDef Borders[6];  // by RtfRowBorder: what cells that give no border of their own take
 };
 
 class RtfTableBuilder {
@@ -54,11 +62,13 @@ private:
     // the paragraphs of the cell at hand.
     struct OpenTable {
         RtfTable Table;
+        RtfBorder Bottom;  // the table's bottom edge, as the definition of its last row gives it
         std::vector<RtfTableCell> Cells;
         std::vector<RtfParagraph> Paragraphs;
     };
 
     void FinishRow(OpenTable& table, int level);
+    RtfBorder Resolved(const RtfBorderDef& border) const;
 
     std::vector<RtfParagraph>& mPage;
     const RtfColorTable& mColors;
@@ -67,7 +77,7 @@ private:
     std::array<RtfRowDef, kMaxTableLevel + 1> mRowDefs;
     int mRowDefLevel = 1;
     RtfCellDef mCellDef;
-    int mBorderSide = -1;
+    RtfBorderDef* mBorder = nullptr;  // the border the words at hand describe
 };
 
 }  // namespace faq

@@ -389,7 +389,7 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
         QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
         if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
         const auto border = [&](RtfSide side) {
-            const int twips = cell.Cell->Borders[static_cast<int>(side)];
+            const int twips = cell.Cell->Borders[static_cast<int>(side)].Width;
             return twips > 0 ? std::max(1.0, std::round(TwipsToPixels(twips))) : 0.0;
         };
         cellFormat.setTopBorder(border(RtfSide::Top));

@@ -381,6 +381,60 @@ TEST(RtfParagraphStyle, StyleAndContextualSpacing) {
     EXPECT_FALSE(document.Paragraphs[2].ContextualSpacing);
 }
 
+// Each cell's borders, top, left, bottom and right, as "-" for none or the
+// style's letter (single, double, o dotted, a dashed, thick), the width and
+// the colour after '@'; cells joined by ' ', rows by " / ".
+std::string DescribeBorders(const RtfDocument& document) {
+    std::string out;
+    for (const RtfParagraph& paragraph : document.Paragraphs) {
+        for (const RtfTable& table : paragraph.Table) {
+            for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+                if (r > 0) out += " / ";
+                for (std::size_t c = 0; c < table.Rows[r].Cells.size(); ++c) {
+                    if (c > 0) out += ' ';
+                    for (const RtfBorder& border : table.Rows[r].Cells[c].Borders) {
+                        if (border.Width == 0) {
+                            out += '-';
+                            continue;
+                        }
+                        out += "sdoat"[static_cast<int>(border.Style)] + std::to_string(border.Width);
+                        if (border.Color) {
+                            char rgb[8];
+                            std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", border.Color->Red, border.Color->Green,
+                                          border.Color->Blue);
+                            out += std::string("@") + rgb;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(RtfTableBorders, StyleWidthAndColour) {
+    constexpr std::pair<std::string_view, std::string_view> kCases[] = {
+        // A cell's own borders, each side with its style, width and colour.
+        {R"({\rtf1{\colortbl;\red128\green128\blue128;}\trowd\clbrdrt\brdrdb\brdrw20\brdrcf1\clbrdrl\brdrdot)"
+         R"(\clbrdrb\brdrdash\brdrw5\clbrdrr\brdrth\brdrw40\cellx1000\pard\intbl a\cell\row})",
+         "d20@808080o15a5t40"},
+        // No border, a border taken back, and a paragraph's border that is not the cell's.
+        {R"({\rtf1\trowd\clbrdrt\brdrs\brdrnone\clbrdrl\brdrs\brdrw10\brdrb\brdrs\brdrw60\cellx1000\pard\intbl a\cell\row})",
+         "-s10--"},
+        // The row's borders for sides the cells leave: outer edges, lines between
+        // columns, and between rows at the top of all but the first row.
+        {R"({\rtf1{\colortbl;\red255\green0\blue0;}\trowd\trbrdrt\brdrs\brdrw10\trbrdrl\brdrdb\brdrw30\brdrcf1)"
+         R"(\trbrdrb\brdrdot\trbrdrr\brdrdash\trbrdrh\brdrth\trbrdrv\brdrs\brdrw5\clbrdrt\brdrs\brdrw50)"
+         R"(\cellx1000\cellx2000\pard\intbl a\cell b\cell\row\pard\intbl c\cell d\cell\row})",
+         "s50d30@FF0000-s5 s10s5-a15 / s50d30@FF0000o15s5 t15s5o15a15"},
+    };
+    for (const auto& [rtf, borders] : kCases) {
+        RtfDocument document;
+        ASSERT_EQ(ParseRtf(rtf, document), RtfError::None) << rtf;
+        EXPECT_EQ(DescribeBorders(document), borders) << rtf;
+    }
+}
+
 std::string Nested(int depth) {
     std::string rtf = "{\\rtf1 ";
     rtf +=

@@ -607,8 +607,12 @@ void Reader::AppendText(std::string_view utf8) {
     FlushSurrogate();
     const GroupState& state = State();
     if (utf8.empty()) return;
+    // As much as fits, in whole characters.
     const auto capped = [&utf8](std::string& text, std::size_t most) {
-        if (text.size() < most) text += utf8.substr(0, most - text.size());
+        if (text.size() >= most) return;
+        std::size_t take = std::min(utf8.size(), most - text.size());
+        while (take > 0 && take < utf8.size() && (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80) --take;
+        text += utf8.substr(0, take);
     };
     switch (state.Dest) {
         case RtfDestination::Text: break;

@@ -351,6 +351,16 @@ TEST(RtfLayoutCap, CountsLayoutNotPictureBytes) {
     EXPECT_EQ(ParseRtf(cells, document, 2 * kCellLayoutCost), RtfError::TooLarge);
 }
 
+// A written marker is cut at its cap in whole characters, however its bytes come.
+TEST(RtfListMarker, LongWrittenMarkerCutInWholeCharacters) {
+    const std::string rtf = "{\\rtf1{\\listtext " + std::string(40, '\x80') + "}\\ls3 a\\par}";
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(rtf, document), RtfError::None);
+    std::string expected;
+    for (int k = 0; k < 21; ++k) expected += "\u20AC";
+    EXPECT_EQ(document.Paragraphs.at(0).ListMarker, expected);
+}
+
 // A script the page sizes itself (\updnprop) is drawn at that size and
 // raised as written; \sub and \super leave the size to the viewer.
 TEST(RtfScriptSize, PageSizedScriptsKeepTheirSize) {

@@ -11,6 +11,7 @@
 #include "rtf_control_words.h"
 #include "rtf_destinations.h"
 #include "rtf_layout_cost.h"
+#include "rtf_lists.h"
 #include "rtf_tokenizer.h"
 
 namespace faq::test {
@@ -378,6 +379,27 @@ TEST(FieldInstructionReader, HyperlinkTargets) {
         {"", ""},
     };
     for (const auto& [instruction, target] : kCases) EXPECT_EQ(HyperlinkTarget(instruction), target) << instruction;
+}
+
+TEST(ListBuilding, NumberFormats) {
+    struct Case {
+        int Number;
+        RtfNumbering Style;
+        std::string_view Text;
+    };
+    constexpr Case kCases[] = {
+        {1, RtfNumbering::Decimal, "1"},
+        {4, RtfNumbering::LowerRoman, "iv"},
+        {1994, RtfNumbering::UpperRoman, "MCMXCIV"},
+        {0, RtfNumbering::UpperRoman, "0"},
+        {4000, RtfNumbering::LowerRoman, "4000"},
+        {27, RtfNumbering::UpperLetter, "AA"},
+        {26, RtfNumbering::LowerLetter, "z"},
+        {521, RtfNumbering::LowerLetter, "521"},
+        {3, RtfNumbering::Bullet, ""},
+        {3, RtfNumbering::None, ""},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(FormatNumber(c.Number, c.Style), c.Text) << c.Number;
 }
 
 // Pieces as "text", "_text" for a subscript and "^text" for a superscript, joined by '|'.

@@ -1,6 +1,6 @@
 #include "rtf_control_words.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "rtf_document.h"
 
@@ -295,16 +295,20 @@ constexpr bool StrictlyByName(std::span<const RtfControlWord> words) {
     return true;
 }
 
-// Sorted, so that a word is found by halving and has one row only.
+// Sorted, so that a reader finds a word and each word has one row only.
 static_assert(StrictlyByName(kControlWords), "the control words must be sorted by name, each once");
 
 }  // namespace
 
 const RtfControlWord* FindRtfControlWord(std::string_view name) {
-    const auto* found =
-        std::lower_bound(std::begin(kControlWords), std::end(kControlWords), name,
-                         [](const RtfControlWord& row, std::string_view key) { return row.Name < key; });
-    return found != std::end(kControlWords) && found->Name == name ? found : nullptr;
+    // An index by name, as a page looks up a word for every few bytes.
+    static const std::unordered_map<std::string_view, const RtfControlWord*> kByName = [] {
+        std::unordered_map<std::string_view, const RtfControlWord*> byName;
+        for (const RtfControlWord& row : kControlWords) byName.emplace(row.Name, &row);
+        return byName;
+    }();
+    const auto found = kByName.find(name);
+    return found == kByName.end() ? nullptr : found->second;
 }
 
 std::span<const RtfControlWord> RtfControlWords() { return kControlWords; }

@@ -117,6 +117,8 @@ private slots:
     void corpusTable();
     void corpusListMarkers();
     void listTextAtTheIndentWritten();
+    void pageSizedScriptShrunkOnce_data();
+    void pageSizedScriptShrunkOnce();
     void contextualSpacing();
     void pictureKinds_data();
     void pictureKinds();
@@ -367,6 +369,25 @@ void FaqTextDocumentTest::corpusListMarkers() {
         QCOMPARE(block.blockFormat().tabPositions().value(0).position, -block.blockFormat().textIndent());
     }
     QCOMPARE(markers, (QStringList{"1.", "2.", "3.", "•", "•", "•", "•", "•", "III.", "IV.", "a.", "b."}));
+}
+
+void FaqTextDocumentTest::pageSizedScriptShrunkOnce_data() {
+    QTest::addColumn<QString>("page");
+    for (const QString page : {"lo-html-text", "lo-odt-text", "lo-docx-text"}) QTest::newRow(qPrintable(page)) << page;
+}
+
+// LibreOffice gives a script's size itself (\updnprop, and from DOCX a smaller
+// \fs too): the digit is drawn at that size, about four fifths of the
+// letter's, not made smaller once more by the view.
+void FaqTextDocumentTest::pageSizedScriptShrunkOnce() {
+    QFETCH(QString, page);
+    QTextDocument document;
+    QVERIFY(Filled(document, CorpusPage(page)) != nullptr);
+    LayOut(document);
+    const int water = static_cast<int>(document.toPlainText().indexOf(QStringLiteral("H2O")));
+    QVERIFY(water >= 0);
+    const qreal ratio = GlyphAt(document, water + 1).PixelSize / GlyphAt(document, water).PixelSize;
+    QVERIFY2(ratio > 0.7 && ratio < 0.9, qPrintable(QString::number(ratio)));
 }
 
 // pandoc writes a list item's marker as text, a tab and a stop at the line's

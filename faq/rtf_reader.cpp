@@ -27,6 +27,9 @@ using orbelin::CodePage;
 constexpr std::string_view kRtfStart = "{\\rtf";
 constexpr int kMaxHalfPoints = 3276;
 constexpr std::size_t kMaxTabStops = 64;
+// The smallest share of its size a script is drawn at, in hundredths of a
+// percent (\updnprop): writers use about 58 %; far less would not be read.
+constexpr int kMinScriptSize = 2000;
 
 // The formats of double-byte text where they differ from the others' (\ab, \ai, ...);
 // empty: as the others.
@@ -308,7 +311,7 @@ void Reader::Open(RtfDestination destination, int param) {
         case RtfDestination::ScriptSize:
             // Raised or lowered text drawn at so many hundredths of a percent
             // of its size: a sub- or superscript that the page sizes itself.
-            mScriptSize = param > 0 ? std::clamp(param, 100, 10000) : 10000;
+            mScriptSize = param > 0 ? std::clamp(param, kMinScriptSize, 10000) : 10000;
             state.Dest = RtfDestination::Skip;
             break;
         default: break;

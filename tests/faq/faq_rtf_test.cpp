@@ -377,6 +377,9 @@ TEST(RtfScriptSize, PageSizedScriptsKeepTheirSize) {
     EXPECT_EQ(runs[4].Format.Script, RtfScript::Subscript);
     EXPECT_EQ(runs[4].Format.HalfPoints, 24);
     EXPECT_EQ(runs[4].Format.Raise, 0);
+    // A share too small to read is taken as the smallest that can be.
+    ASSERT_EQ(ParseRtf(R"({\rtf1{{\*\updnprop5}\dn4 a}})", document), RtfError::None);
+    EXPECT_EQ(document.Paragraphs.at(0).Runs.at(0).Format.HalfPoints, 5);
 }
 
 TEST(RtfParagraphStyle, StyleAndContextualSpacing) {

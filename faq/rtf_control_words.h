@@ -15,8 +15,8 @@ enum class RtfDestination {
     None,               // a word that opens nothing
     Text,               // shown on the page
     Skip,               // never shown
-    RtfFontTable,       // \fonttbl
-    RtfColorTable,      // \colortbl
+    FontTable,          // \fonttbl
+    ColorTable,         // \colortbl
     FieldInstruction,   // \fldinst: what a field does, such as the target of a link
     Picture,            // \pict
     ListTable,          // \listtable
@@ -125,7 +125,7 @@ enum class RtfWord {
     // List tables.
     List,
     ListId,
-    RtfListLevelDef,
+    ListLevelDef,
     LevelFormat,
     LevelStart,
     // Old-style paragraph numbering.

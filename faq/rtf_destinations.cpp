@@ -164,7 +164,7 @@ void RtfListTables::OnListWord(RtfWord what, int param) {
         case RtfWord::ListId:
             if (!mLists.empty()) mLists.back().Id = param;
             return;
-        case RtfWord::RtfListLevelDef:
+        case RtfWord::ListLevelDef:
             if (!mLists.empty() && mLists.back().Levels.size() < kMaxListLevels) mLists.back().Levels.emplace_back();
             return;
         default: break;
@@ -206,6 +206,34 @@ const RtfListDef* RtfListTables::Find(int listOverride, int& listId) const {
     listId = found == mOverrides.end() ? listOverride : found->second;
     const auto list = std::find_if(mLists.begin(), mLists.end(), [&](const RtfListDef& l) { return l.Id == listId; });
     return list == mLists.end() ? nullptr : &*list;
+}
+
+void RtfFieldReader::Begin(std::size_t depth) {
+    mDepth = depth;
+    mResultShown = kNoResult;
+    mInstruction.clear();
+}
+
+void RtfFieldReader::AppendInstruction(std::string_view utf8) {
+    AppendCapped(mInstruction, utf8, kMaxFieldInstruction);
+}
+
+std::string RtfFieldReader::OpenResult(std::size_t shown) {
+    mResultShown = shown;
+    return HyperlinkTarget(mInstruction);
+}
+
+std::vector<RtfEquationPiece> RtfFieldReader::Finish(std::size_t shown) {
+    mDepth = 0;
+    if (mResultShown != kNoResult && mResultShown != shown) return {};
+    return EquationText(mInstruction);
+}
+
+void AppendCapped(std::string& text, std::string_view utf8, std::size_t most) {
+    if (text.size() >= most) return;
+    std::size_t take = std::min(utf8.size(), most - text.size());
+    while (take > 0 && take < utf8.size() && (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80) --take;
+    text += utf8.substr(0, take);
 }
 
 std::string HyperlinkTarget(std::string_view instruction) {

@@ -4,6 +4,7 @@
 // list tables, pictures and field instructions. The reader hands each the
 // words and bytes of its group.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,11 +124,6 @@ private:
     int mOverrideList = 0;
 };
 
-// The target of a hyperlink field's instruction: HYPERLINK "target" or
-// HYPERLINK target, \l "name" for a place in the page itself ("#name");
-// empty for any other field.
-std::string HyperlinkTarget(std::string_view instruction);
-
 struct RtfEquationPiece {
     std::string Text;
     RtfScript Script = RtfScript::Normal;
@@ -138,5 +134,37 @@ struct RtfEquationPiece {
 // parts joined by '/', what \s\up and \s\do raise and lower as super- and
 // subscripts; empty for any other field.
 std::vector<RtfEquationPiece> EquationText(std::string_view instruction);
+
+// \field: its instruction (\fldinst), the link its result (\fldrslt) is, and
+// whether that result showed any text.
+class RtfFieldReader {
+public:
+    // A \field word in a group at depth.
+    void Begin(std::size_t depth);
+    void OpenInstruction() { mInstruction.clear(); }
+    void AppendInstruction(std::string_view utf8);
+    // The result begins when shown bytes of text have been shown; what it
+    // links to, or nothing.
+    std::string OpenResult(std::size_t shown);
+    // Whether the field's group is the one at depth.
+    bool EndsAt(std::size_t depth) const { return mDepth != 0 && mDepth == depth; }
+    // Ends the field: the text an equation field shows when it wrote no result of its own.
+    std::vector<RtfEquationPiece> Finish(std::size_t shown);
+
+private:
+    static constexpr std::size_t kNoResult = SIZE_MAX;
+
+    std::string mInstruction;
+    std::size_t mDepth = 0;                // 0: no field open
+    std::size_t mResultShown = kNoResult;  // the text shown when the result began
+};
+
+// Appends as much of utf8 as keeps text within most bytes, in whole characters.
+void AppendCapped(std::string& text, std::string_view utf8, std::size_t most);
+
+// The target of a hyperlink field's instruction: HYPERLINK "target" or
+// HYPERLINK target, \l "name" for a place in the page itself ("#name");
+// empty for any other field.
+std::string HyperlinkTarget(std::string_view instruction);
 
 }  // namespace faq

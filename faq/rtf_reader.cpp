@@ -1,7 +1,6 @@
 #include "rtf_reader.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -147,12 +146,9 @@ private:
     int mDefaultFont = -1;
     RtfFontTable mFonts{mAnsiCodePage, mCost};
     RtfColorTable mColors{mCost};
-    std::string mFieldInstruction;
-    static constexpr std::size_t kNoResult = SIZE_MAX;
-    std::size_t mFieldDepth = 0;           // the depth of the \field group being read; 0: none
-    std::size_t mResultShown = kNoResult;  // mShownText where its result began; kNoResult: none yet
-    std::size_t mShownText = 0;            // bytes of text shown so far
-    std::size_t mPictureDepth = 0;         // the depth of the \pict group being read; 0: none
+    RtfFieldReader mField;
+    std::size_t mShownText = 0;     // bytes of text shown so far
+    std::size_t mPictureDepth = 0;  // the depth of the \pict group being read; 0: none
     RtfPictureReader mPicture;
     RtfListTables mLists{mCost};
     RtfListNumbering mNumbering{mLists, mFonts, mAnsiCodePage};
@@ -202,9 +198,9 @@ RtfError Reader::OpenGroup() {
 }
 
 void Reader::CloseGroup() {
-    if (State().Dest == RtfDestination::RtfFontTable) mFonts.Finish();
+    if (State().Dest == RtfDestination::FontTable) mFonts.Finish();
     if (mPictureDepth == mStack.size()) FinishPicture();
-    if (mFieldDepth == mStack.size()) FinishField();
+    if (mField.EndsAt(mStack.size())) FinishField();
     if (mStack.size() == 1) {
         FlushSurrogate();
         if (!mRuns.empty()) EndParagraph(State().Paragraph.TableLevel);
@@ -235,8 +231,8 @@ void Reader::OnWord(const RtfToken& token) {
         return;
     }
     switch (state.Dest) {
-        case RtfDestination::RtfFontTable: mFonts.OnWord(row->What, token.Param); return;
-        case RtfDestination::RtfColorTable: mColors.OnWord(row->What, token.Param); return;
+        case RtfDestination::FontTable: mFonts.OnWord(row->What, token.Param); return;
+        case RtfDestination::ColorTable: mColors.OnWord(row->What, token.Param); return;
         case RtfDestination::Picture: mPicture.OnWord(row->What, row->Value, token.Param); return;
         case RtfDestination::ListTable: mLists.OnListWord(row->What, token.Param); return;
         case RtfDestination::ListOverrideTable: mLists.OnOverrideWord(row->What, token.Param); return;
@@ -262,19 +258,17 @@ void Reader::Open(RtfDestination destination, int param) {
     GroupState& state = State();
     const bool text = state.Dest == RtfDestination::Text;
     switch (destination) {
-        case RtfDestination::RtfFontTable:
-        case RtfDestination::RtfColorTable:
+        case RtfDestination::FontTable:
+        case RtfDestination::ColorTable:
         case RtfDestination::ListTable:
         case RtfDestination::ListOverrideTable: state.Dest = destination; break;
         case RtfDestination::FieldInstruction:
             state.Dest = RtfDestination::FieldInstruction;
-            mFieldInstruction.clear();
+            mField.OpenInstruction();
             break;
         case RtfDestination::FieldResult:
-            if (text) mResultShown = mShownText;
             state.Dest = RtfDestination::Text;
-            if (std::string link = HyperlinkTarget(mFieldInstruction); !link.empty())
-                state.Character.Link = std::move(link);
+            if (std::string link = mField.OpenResult(mShownText); !link.empty()) state.Character.Link = std::move(link);
             break;
         case RtfDestination::ShapePicture:
             if (state.Dest != RtfDestination::Picture) state.Dest = RtfDestination::Text;
@@ -415,11 +409,7 @@ void Reader::TextWord(const RtfControlWord& row, const RtfToken& token) {
         case RtfWord::TableLevel: state.Paragraph.TableLevel = std::clamp(param, 0, kMaxTableLevel); break;
         case RtfWord::ListOverride: state.Paragraph.List.Override = param; break;
         case RtfWord::ListLevel: state.Paragraph.List.Level = std::clamp(param, 0, kMaxListLevels - 1); break;
-        case RtfWord::Field:
-            mFieldDepth = mStack.size();
-            mResultShown = kNoResult;
-            mFieldInstruction.clear();
-            break;
+        case RtfWord::Field: mField.Begin(mStack.size()); break;
         case RtfWord::Style: paragraph.Style = std::max(param, 0); break;
         case RtfWord::ContextualSpacing: paragraph.ContextualSpacing = on; break;
         case RtfWord::ParagraphEnd: EndParagraph(state.Paragraph.TableLevel); break;
@@ -476,8 +466,8 @@ void Reader::OnByte(unsigned char byte, bool escaped) {
         case RtfDestination::Text:
         case RtfDestination::FieldInstruction:
         case RtfDestination::MarkerText: DecodedByte(byte); return;
-        case RtfDestination::RtfFontTable: mFonts.OnByte(byte, escaped); return;
-        case RtfDestination::RtfColorTable: mColors.OnByte(byte, escaped); return;
+        case RtfDestination::FontTable: mFonts.OnByte(byte, escaped); return;
+        case RtfDestination::ColorTable: mColors.OnByte(byte, escaped); return;
         case RtfDestination::LevelText:
             // Escaped bytes below a space are the length and the level numbers.
             if (escaped && byte < 0x20) AppendCodePoint(byte);
@@ -505,7 +495,7 @@ void Reader::OnText(std::string_view bytes) {
         case RtfDestination::FieldInstruction:
         case RtfDestination::MarkerText: PlainText(bytes); return;
         case RtfDestination::Picture: mPicture.OnHex(bytes, mTokens.Rest()); return;
-        case RtfDestination::RtfFontTable: mFonts.OnText(bytes); return;
+        case RtfDestination::FontTable: mFonts.OnText(bytes); return;
         case RtfDestination::Skip: return;  // such as the older copies of pictures, megabytes of digits
         default:
             for (const char c : bytes) OnByte(static_cast<unsigned char>(c), false);
@@ -610,17 +600,10 @@ void Reader::AppendText(std::string_view utf8) {
     FlushSurrogate();
     const GroupState& state = State();
     if (utf8.empty()) return;
-    // As much as fits, in whole characters.
-    const auto capped = [&utf8](std::string& text, std::size_t most) {
-        if (text.size() >= most) return;
-        std::size_t take = std::min(utf8.size(), most - text.size());
-        while (take > 0 && take < utf8.size() && (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80) --take;
-        text += utf8.substr(0, take);
-    };
     switch (state.Dest) {
         case RtfDestination::Text: break;
-        case RtfDestination::FieldInstruction: capped(mFieldInstruction, kMaxFieldInstruction); return;
-        case RtfDestination::MarkerText: capped(mMarkerText, kMaxMarker); return;
+        case RtfDestination::FieldInstruction: mField.AppendInstruction(utf8); return;
+        case RtfDestination::MarkerText: AppendCapped(mMarkerText, utf8, kMaxMarker); return;
         default: return;
     }
     if (state.Character.Hidden) return;
@@ -640,10 +623,9 @@ void Reader::AppendRun(std::string_view utf8, RtfCharFormat format) {
 // An equation field that writes no result (as latex2rtf writes H{\sub 2}O)
 // shows the text of its instruction instead.
 void Reader::FinishField() {
-    mFieldDepth = 0;
-    if (mResultShown != kNoResult && mResultShown != mShownText) return;
+    const std::vector<RtfEquationPiece> pieces = mField.Finish(mShownText);
     if (State().Character.Hidden) return;
-    for (const RtfEquationPiece& piece : EquationText(mFieldInstruction)) {
+    for (const RtfEquationPiece& piece : pieces) {
         RtfCharFormat format = CurrentFormat();
         if (piece.Script != RtfScript::Normal) format.Script = piece.Script;
         AppendRun(piece.Text, std::move(format));

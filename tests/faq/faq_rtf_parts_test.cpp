@@ -121,7 +121,7 @@ constexpr WordCase kWordCases[] = {
     {"clbrdrl", true, RtfWord::CellBorder, static_cast<int>(RtfSide::Left), RtfDestination::None, false},
     {"emfblip", true, RtfWord::PictureKind, static_cast<int>(RtfPictureKind::Emf), RtfDestination::None, false},
     {"pnlcrm", true, RtfWord::PnStyle, static_cast<int>(RtfNumbering::LowerRoman), RtfDestination::None, false},
-    {"fonttbl", true, RtfWord::None, 0, RtfDestination::RtfFontTable, false},
+    {"fonttbl", true, RtfWord::None, 0, RtfDestination::FontTable, false},
     {"fldinst", true, RtfWord::None, 0, RtfDestination::FieldInstruction, true},
     {"shppict", true, RtfWord::None, 0, RtfDestination::ShapePicture, true},
     {"nonshppict", true, RtfWord::None, 0, RtfDestination::Skip, false},

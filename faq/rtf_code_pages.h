@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbelin {
-class CodePage;
-}
+#include "code_page.h"
 
 namespace faq {
 

@@ -75,8 +75,11 @@ QTextBlockFormat BlockFormat(const RtfParagraph& paragraph) {
         if (stop.Kind == RtfTabKind::Decimal) tab.delimiter = QLatin1Char('.');
         tabs.append(tab);
     }
-    // A list item's hanging indent is where its text starts after the marker.
-    if (!paragraph.ListMarker.empty() && paragraph.FirstLineIndent < 0) {
+    // A hanging indent is where the text after a list item's marker starts,
+    // whether the list writes its marker apart or as text and a tab before
+    // its own stops.
+    const bool stopFirst = !tabs.empty() && tabs.front().position < TwipsToPixels(-paragraph.FirstLineIndent);
+    if (paragraph.FirstLineIndent < 0 && (!paragraph.ListMarker.empty() || !stopFirst)) {
         tabs.prepend(QTextOption::Tab(TwipsToPixels(-paragraph.FirstLineIndent), QTextOption::LeftTab));
     }
     format.setTabPositions(tabs);
@@ -123,9 +126,10 @@ QTextCharFormat CharFormat(const RtfCharFormat& run) {
     if (!run.FontName.empty()) format.setFontFamilies({QString::fromStdString(run.FontName)});
     if (run.Color) format.setForeground(ToQColor(*run.Color));
     if (run.Background) format.setBackground(ToQColor(*run.Background));
-    switch (run.Script) {
+    switch (run.Raise != 0 ? RtfScript::Normal : run.Script) {
         case RtfScript::Normal:
-            // Raised or lowered by so many half-points, as a share of the font's height.
+            // Raised or lowered by so many half-points, as a share of the font's
+            // height; the page gives the size too, so it is drawn as it is.
             if (run.Raise != 0) format.setBaselineOffset(run.Raise * 100.0 / run.HalfPoints);
             break;
         case RtfScript::Subscript: format.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
@@ -268,9 +272,16 @@ private:
     qint64 mPixels = 0;  // taken by the pictures so far
 };
 
+// Paragraphs of one style that both ask for it have no space between them.
+bool ContextualNeighbours(const RtfParagraph& first, const RtfParagraph& second) {
+    return first.ContextualSpacing && second.ContextualSpacing && first.Style == second.Style && first.Table.empty() &&
+           second.Table.empty();
+}
+
 void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
     bool emptyBlock = true;
-    for (const RtfParagraph& paragraph : paragraphs) {
+    for (std::size_t k = 0; k < paragraphs.size(); ++k) {
+        const RtfParagraph& paragraph = paragraphs[k];
         if (!paragraph.Table.empty()) {
             if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
             Table(cursor, paragraph.Table.front());
@@ -278,6 +289,9 @@ void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& p
             continue;
         }
         QTextBlockFormat blockFormat = BlockFormat(paragraph);
+        if (k > 0 && ContextualNeighbours(paragraphs[k - 1], paragraph)) blockFormat.setTopMargin(0);
+        if (k + 1 < paragraphs.size() && ContextualNeighbours(paragraph, paragraphs[k + 1]))
+            blockFormat.setBottomMargin(0);
         // Single spacing and its multiples are of the line height the font asks for.
         const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
         if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
@@ -375,7 +389,7 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
         QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
         if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
         const auto border = [&](RtfSide side) {
-            const int twips = cell.Cell->Borders[static_cast<int>(side)];
+            const int twips = cell.Cell->Borders[static_cast<int>(side)].Width;
             return twips > 0 ? std::max(1.0, std::round(TwipsToPixels(twips))) : 0.0;
         };
         cellFormat.setTopBorder(border(RtfSide::Top));

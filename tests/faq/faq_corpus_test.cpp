@@ -26,8 +26,12 @@ RtfDocument ReadPage(std::string_view name) {
     return document;
 }
 
+// Words as LibreOffice's export splits them: a line break (U+2028) parts words too.
 std::vector<std::string> Words(std::string_view text) {
-    std::istringstream in{std::string(text)};
+    std::string spaced(text);
+    for (std::size_t at = spaced.find("\u2028"); at != std::string::npos; at = spaced.find("\u2028", at))
+        spaced.replace(at, 3, " ");
+    std::istringstream in{spaced};
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
@@ -97,6 +101,7 @@ constexpr std::string_view kPages[] = {
     "lo-html-lists", "lo-odt-lists", "lo-docx-lists", "abiword-lists",
     "lo-html-table", "lo-odt-table", "lo-docx-table", "abiword-table",
     "lo-html-text", "lo-odt-text", "lo-docx-text", "abiword-text",
+    "pandoc-markdown", "lo-html-long",
 };
 // clang-format on
 
@@ -186,7 +191,7 @@ TEST_P(CorpusTableTest, RowsCellsAndMerges) {
     ASSERT_EQ(inner->Rows.size(), 2u);
     EXPECT_EQ(texts(inner->Rows[0]), (Cells{"inner a", "inner b"}));
     EXPECT_EQ(texts(inner->Rows[1]), (Cells{"inner c", "inner d"}));
-    for (const RtfTableCell& cell : header.Cells) EXPECT_GT(cell.Borders[static_cast<int>(RtfSide::Left)], 0);
+    for (const RtfTableCell& cell : header.Cells) EXPECT_GT(cell.Borders[static_cast<int>(RtfSide::Left)].Width, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTableTest,
@@ -196,6 +201,41 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTableTest,
                              for (char& c : name) c = c == '-' ? '_' : c;
                              return name;
                          });
+
+// pandoc's page: its table, link, picture and code block; list items whose
+// markers it writes as text, at the indent it gives them.
+TEST(CorpusPandocPage, TableLinkPictureAndCode) {
+    const RtfDocument document = ReadPage("pandoc-markdown");
+    const RtfTable* table = FirstTable(document.Paragraphs);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Rows.size(), 4u);
+    std::vector<std::string> header;
+    for (const RtfTableCell& cell : table->Rows[0].Cells) header.push_back(CellText(cell));
+    EXPECT_EQ(header, (std::vector<std::string>{"Plugin", "Version", "Size", "Needs"}));
+    EXPECT_EQ(CellText(table->Rows[3].Cells[3]), "its answer pages");
+
+    const RtfRun* site = RunOf(document, "the project site");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->Format.Link, "https://example.org/orbelin");
+    const RtfPicture* picture = nullptr;
+    const RtfParagraph* code = nullptr;
+    const RtfParagraph* nested = nullptr;
+    for (const RtfParagraph& paragraph : document.Paragraphs) {
+        for (const RtfRun& run : paragraph.Runs) {
+            if (run.Picture) picture = &*run.Picture;
+            if (run.Text.starts_with("orbelin --check")) code = &paragraph;
+            if (run.Text.ends_with("named in the settings")) nested = &paragraph;
+        }
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Kind, RtfPictureKind::Png);
+    EXPECT_EQ(picture->Bytes, ReadCorpusFile("src/chart.png"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->Runs.front().Format.FontName, "Courier");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_GT(nested->LeftIndent, 720);
+    EXPECT_LT(nested->FirstLineIndent, 0);
+}
 
 struct TextPage {
     std::string_view Name;

@@ -132,6 +132,9 @@ constexpr ReadCase kCases[] = {
     {"BinarySkipsBraces", R"({\rtf1{\pict\bin4 }{\}}a\bin2 {}b})", RtfError::None, "ab", ":ab", "l"},
     {"HiddenText", R"({\rtf1 a{\v hidden}b})", RtfError::None, "ab", ":ab", "l"},
     {"TrailingBlanksAfterEnd", "{\\rtf1 a}\r\n\0"sv, RtfError::None, "a", ":a", "l"},
+    {"DoubleByteTakesAssociatedFormat",
+     R"({\rtf1\ul a{\dbch\ab\ai\aulnone x}{\loch\ab b}{\rtlch\ab\ltrch c}{\dbch\aulnone y}})", RtfError::None, "axbcy",
+     "u:a|b,i:x|u:bc|:y", "l"},
 
     {"Empty", "", RtfError::NotRtf, "", "", ""},
     {"PlainTextFile", "Hello", RtfError::NotRtf, "", "", ""},
@@ -258,6 +261,11 @@ constexpr MoreCase kMoreCases[] = {
     {"LinkKeepsThroughPlain", R"({\rtf1{\field{\*\fldinst HYPERLINK mailto:a@b.org}{\fldrslt\plain mail}}})", "mail",
      "link=mailto:a@b.org:mail", ""},
     {"LinkToAPlace", R"({\rtf1{\field{\*\fldinst HYPERLINK \\l "top"}{\fldrslt up}}})", "up", "link=#top:up", ""},
+    {"EquationResultKept", R"({\rtf1{\field{\*\fldinst EQ \\s\\do5(2)}{\fldrslt H{\sub 2}O}}})", "H2O", ":H|sub:2|:O", ""},
+    {"EquationWithoutResultShowsItsText",
+     R"({\rtf1 H{\field{\*\fldinst{ EQ \\s\\do5(\fs16 2)}}{\fldrslt }}O, {\field{\*\fldinst EQ \\f(1,2)\\s\\up8(n)}}.})",
+     "H2O, 1/2n.", ":H|sub:2|:O, 1/2|sup:n|:.", ""},
+    {"OtherFieldWithoutResultShowsNothing", R"({\rtf1 a{\field{\*\fldinst PAGE}{\fldrslt }}b})", "ab", ":ab", ""},
     {"OtherFieldShowsResult", R"({\rtf1 page {\field{\*\fldinst PAGE}{\fldrslt 3}}})", "page 3", ":page 3", ""},
     {"ModernPictureCopyOnly", R"({\rtf1 a{\*\shppict{\pict\pngblip\picw4\pich2\picwgoal60\pichgoal30 8950 4e47}}{\nonshppict{\pict\wmetafile8\picw4\pich2 0102}}b})",
      "ab", ":a|[png 60x30 4 bytes]|:b", ""},
@@ -341,6 +349,103 @@ TEST(RtfLayoutCap, CountsLayoutNotPictureBytes) {
     const std::string cells = "{\\rtf1\\intbl a\\cell b\\cell\\row}";
     EXPECT_EQ(ParseRtf(cells, document, kNoLayoutLimit), RtfError::None);
     EXPECT_EQ(ParseRtf(cells, document, 2 * kCellLayoutCost), RtfError::TooLarge);
+}
+
+// A written marker is cut at its cap in whole characters, however its bytes come.
+TEST(RtfListMarker, LongWrittenMarkerCutInWholeCharacters) {
+    const std::string rtf = "{\\rtf1{\\listtext " + std::string(40, '\x80') + "}\\ls3 a\\par}";
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(rtf, document), RtfError::None);
+    std::string expected;
+    for (int k = 0; k < 21; ++k) expected += "\u20AC";
+    EXPECT_EQ(document.Paragraphs.at(0).ListMarker, expected);
+}
+
+// A script the page sizes itself (\updnprop) is drawn at that size and
+// raised as written; \sub and \super leave the size to the viewer.
+TEST(RtfScriptSize, PageSizedScriptsKeepTheirSize) {
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(R"({\rtf1 H{{\*\updnprop8000}\dn2 2}O{{\*\updnprop10000}\up8\fs19 2}{\sub 3}})", document),
+              RtfError::None);
+    const auto& runs = document.Paragraphs.at(0).Runs;
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[1].Format.Script, RtfScript::Subscript);
+    EXPECT_EQ(runs[1].Format.HalfPoints, 19);  // 80 % of 12 points
+    EXPECT_EQ(runs[1].Format.Raise, -2);
+    EXPECT_EQ(runs[3].Format.Script, RtfScript::Superscript);
+    EXPECT_EQ(runs[3].Format.HalfPoints, 19);  // as written
+    EXPECT_EQ(runs[4].Format.Script, RtfScript::Subscript);
+    EXPECT_EQ(runs[4].Format.HalfPoints, 24);
+    EXPECT_EQ(runs[4].Format.Raise, 0);
+    // A share too small to read is taken as the smallest that can be.
+    ASSERT_EQ(ParseRtf(R"({\rtf1{{\*\updnprop5}\dn4 a}})", document), RtfError::None);
+    EXPECT_EQ(document.Paragraphs.at(0).Runs.at(0).Format.HalfPoints, 5);
+}
+
+TEST(RtfParagraphStyle, StyleAndContextualSpacing) {
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(R"({\rtf1{\stylesheet{\s3 List;}}\s3\contextualspace\sa120 a\par b\par\pard c\par})", document),
+              RtfError::None);
+    ASSERT_EQ(document.Paragraphs.size(), 3u);
+    EXPECT_EQ(document.Paragraphs[0].Style, 3);
+    EXPECT_TRUE(document.Paragraphs[0].ContextualSpacing);
+    EXPECT_TRUE(document.Paragraphs[1].ContextualSpacing);
+    EXPECT_EQ(document.Paragraphs[2].Style, 0);
+    EXPECT_FALSE(document.Paragraphs[2].ContextualSpacing);
+}
+
+// Each cell's borders, top, left, bottom and right, as "-" for none or the
+// style's letter (single, double, o dotted, a dashed, thick), the width and
+// the colour after '@'; cells joined by ' ', rows by " / ".
+std::string DescribeBorders(const RtfDocument& document) {
+    std::string out;
+    for (const RtfParagraph& paragraph : document.Paragraphs) {
+        for (const RtfTable& table : paragraph.Table) {
+            for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+                if (r > 0) out += " / ";
+                for (std::size_t c = 0; c < table.Rows[r].Cells.size(); ++c) {
+                    if (c > 0) out += ' ';
+                    for (const RtfBorder& border : table.Rows[r].Cells[c].Borders) {
+                        if (border.Width == 0) {
+                            out += '-';
+                            continue;
+                        }
+                        out += "sdoat"[static_cast<int>(border.Style)] + std::to_string(border.Width);
+                        if (border.Color) {
+                            char rgb[8];
+                            std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", border.Color->Red, border.Color->Green,
+                                          border.Color->Blue);
+                            out += std::string("@") + rgb;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(RtfTableBorders, StyleWidthAndColour) {
+    constexpr std::pair<std::string_view, std::string_view> kCases[] = {
+        // A cell's own borders, each side with its style, width and colour.
+        {R"({\rtf1{\colortbl;\red128\green128\blue128;}\trowd\clbrdrt\brdrdb\brdrw20\brdrcf1\clbrdrl\brdrdot)"
+         R"(\clbrdrb\brdrdash\brdrw5\clbrdrr\brdrth\brdrw40\cellx1000\pard\intbl a\cell\row})",
+         "d20@808080o15a5t40"},
+        // No border, a border taken back, and a paragraph's border that is not the cell's.
+        {R"({\rtf1\trowd\clbrdrt\brdrs\brdrnone\clbrdrl\brdrs\brdrw10\brdrb\brdrs\brdrw60\cellx1000\pard\intbl a\cell\row})",
+         "-s10--"},
+        // The row's borders for sides the cells leave: outer edges, lines between
+        // columns, and between rows at the top of all but the first row.
+        {R"({\rtf1{\colortbl;\red255\green0\blue0;}\trowd\trbrdrt\brdrs\brdrw10\trbrdrl\brdrdb\brdrw30\brdrcf1)"
+         R"(\trbrdrb\brdrdot\trbrdrr\brdrdash\trbrdrh\brdrth\trbrdrv\brdrs\brdrw5\clbrdrt\brdrs\brdrw50)"
+         R"(\cellx1000\cellx2000\pard\intbl a\cell b\cell\row\pard\intbl c\cell d\cell\row})",
+         "s50d30@FF0000-s5 s10s5-a15 / s50d30@FF0000o15s5 t15s5o15a15"},
+    };
+    for (const auto& [rtf, borders] : kCases) {
+        RtfDocument document;
+        ASSERT_EQ(ParseRtf(rtf, document), RtfError::None) << rtf;
+        EXPECT_EQ(DescribeBorders(document), borders) << rtf;
+    }
 }
 
 std::string Nested(int depth) {

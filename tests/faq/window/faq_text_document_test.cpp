@@ -116,6 +116,10 @@ private slots:
     void corpusTable_data();
     void corpusTable();
     void corpusListMarkers();
+    void listTextAtTheIndentWritten();
+    void pageSizedScriptShrunkOnce_data();
+    void pageSizedScriptShrunkOnce();
+    void contextualSpacing();
     void pictureKinds_data();
     void pictureKinds();
     void tabStopKinds();
@@ -365,6 +369,58 @@ void FaqTextDocumentTest::corpusListMarkers() {
         QCOMPARE(block.blockFormat().tabPositions().value(0).position, -block.blockFormat().textIndent());
     }
     QCOMPARE(markers, (QStringList{"1.", "2.", "3.", "•", "•", "•", "•", "•", "III.", "IV.", "a.", "b."}));
+}
+
+void FaqTextDocumentTest::pageSizedScriptShrunkOnce_data() {
+    QTest::addColumn<QString>("page");
+    for (const QString page : {"lo-html-text", "lo-odt-text", "lo-docx-text"}) QTest::newRow(qPrintable(page)) << page;
+}
+
+// LibreOffice gives a script's size itself (\updnprop, and from DOCX a smaller
+// \fs too): the digit is drawn at that size, about four fifths of the
+// letter's, not made smaller once more by the view.
+void FaqTextDocumentTest::pageSizedScriptShrunkOnce() {
+    QFETCH(QString, page);
+    QTextDocument document;
+    QVERIFY(Filled(document, CorpusPage(page)) != nullptr);
+    LayOut(document);
+    const int water = static_cast<int>(document.toPlainText().indexOf(QStringLiteral("H2O")));
+    QVERIFY(water >= 0);
+    const qreal ratio = GlyphAt(document, water + 1).PixelSize / GlyphAt(document, water).PixelSize;
+    QVERIFY2(ratio > 0.7 && ratio < 0.9, qPrintable(QString::number(ratio)));
+}
+
+// pandoc writes a list item's marker as text, a tab and a stop at the line's
+// start: its text starts at the hanging indent all the same, nested or not.
+void FaqTextDocumentTest::listTextAtTheIndentWritten() {
+    QTextDocument document;
+    QVERIFY(Filled(document, CorpusPage(QStringLiteral("pandoc-markdown"))) != nullptr);
+    LayOut(document);
+    int items = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int tab = static_cast<int>(block.text().indexOf(QLatin1Char('\t')));
+        if (tab < 0 || block.blockFormat().textIndent() >= 0) continue;
+        const qreal x = block.layout()->lineAt(0).cursorToX(tab + 1);
+        QCOMPARE(qRound(x), qRound(block.blockFormat().leftMargin()));
+        ++items;
+    }
+    QCOMPARE(items, 8);
+}
+
+// Paragraphs of one style that both ask for contextual spacing have no
+// space between them; the space before and after the run of them stays.
+void FaqTextDocumentTest::contextualSpacing() {
+    QTextDocument document;
+    QVERIFY(Filled(document,
+                   "{\\rtf1\\s1\\contextualspace\\sb60\\sa120 a\\par b\\par\\pard\\s2\\contextualspace\\sb60 c\\par}"));
+    const QTextBlock a = document.begin();
+    const QTextBlock b = a.next();
+    const QTextBlock c = b.next();
+    QCOMPARE(a.blockFormat().topMargin(), 4.0);
+    QCOMPARE(a.blockFormat().bottomMargin(), 0.0);
+    QCOMPARE(b.blockFormat().topMargin(), 0.0);
+    QCOMPARE(b.blockFormat().bottomMargin(), 8.0);
+    QCOMPARE(c.blockFormat().topMargin(), 4.0);
 }
 
 void FaqTextDocumentTest::pictureKinds_data() {

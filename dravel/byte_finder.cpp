@@ -17,14 +17,24 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// "0x" or "0X" followed by more, as the go-to field takes it: X is no hex
+// digit, so the prefix cannot be read as a pair.
+bool IsHexPrefix(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+           !IsSpace(text[at + 2]);
+}
+
 }  // namespace
 
 std::optional<FindPattern> ParseHexPattern(std::string_view text) {
     FindPattern pattern;
     std::size_t at = 0;
     for (;;) {
+        const std::size_t before = at;
         while (at < text.size() && IsSpace(text[at])) ++at;
         if (at == text.size()) break;
+        // A group of pairs may begin with 0x.
+        if ((at == 0 || at > before) && IsHexPrefix(text, at)) at += 2;
         if (at + 1 == text.size()) return std::nullopt;
         const char high = text[at];
         const char low = text[at + 1];

@@ -23,7 +23,8 @@ struct FindPattern {
 };
 
 // "8B 45 ?? 08" or "8B45??08": pairs of hex digits or "??", spaces between
-// pairs only. Nothing for an empty text, a lone digit or anything else.
+// pairs only; each group of pairs may begin with 0x ("0x8B45 0x08"). Nothing
+// for an empty text, a lone digit or anything else.
 std::optional<FindPattern> ParseHexPattern(std::string_view text);
 
 // UTF-8 text as its bytes in the code page, every byte fixed; nothing for an

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "code_page.h"
+#include "problem_label.h"
 
 namespace dravel {
 
@@ -16,15 +17,12 @@ FindDialog::FindDialog(QWidget* parent)
       mFindText(new QLineEdit(this)),
       mHexBytes(new QRadioButton(tr("&Hex bytes, ?? for any byte"), this)),
       mTextChoice(new QRadioButton(tr("&Text"), this)),
-      mProblem(new QLabel(this)) {
+      mProblem(new orbelin::ProblemLabel(this)) {
     setObjectName("FindDialog");
     setWindowTitle(tr("Find"));
     mFindText->setObjectName("FindText");
     mHexBytes->setObjectName("HexBytes");
     mTextChoice->setObjectName("TextChoice");
-    mProblem->setObjectName("Problem");
-    mProblem->setWordWrap(true);
-    mProblem->hide();
     mHexBytes->setChecked(true);
 
     auto* label = new QLabel(tr("&Find:"), this);
@@ -66,10 +64,10 @@ void FindDialog::accept() {
     const std::string typed = mFindText->text().toStdString();
     mPattern = AsText() ? TextPattern(typed, orbelin::CodePage::System()) : ParseHexPattern(typed);
     if (!mPattern) {
-        mProblem->setText(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
-                                   : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
-        mProblem->show();
+        mProblem->Show(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
+                                : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
         mFindText->setFocus();
+        mFindText->selectAll();
         return;
     }
     QDialog::accept();

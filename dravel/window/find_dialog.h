@@ -6,9 +6,12 @@
 
 #include "byte_finder.h"
 
-class QLabel;
 class QLineEdit;
 class QRadioButton;
+
+namespace orbelin {
+class ProblemLabel;
+}
 
 namespace dravel {
 
@@ -35,7 +38,7 @@ private:
     QLineEdit* mFindText;
     QRadioButton* mHexBytes;
     QRadioButton* mTextChoice;
-    QLabel* mProblem;
+    orbelin::ProblemLabel* mProblem;
     std::optional<FindPattern> mPattern;
 };
 

@@ -13,11 +13,12 @@
 
 #include "exe_header.h"
 #include "find_runner.h"
-#include "go_to_dialog.h"
+#include "hex_text.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
+#include "offset_dialog.h"
 #include "startup.h"
 #include "translations.h"
 #include "twips.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr std::array<double, 4> kColumnShares = {0.15, 0.24, 0.18, 0.39};
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString OffsetQText(std::uint32_t offset) { return Utf8(orbelin::OffsetText(offset)); }
 
 }  // namespace
 
@@ -225,11 +228,39 @@ void MainForm::GoTo(std::uint32_t offset) {
 }
 
 void MainForm::OpenGoTo() {
-    if (!mDecoder.State().ListingShown || findChild<GoToDialog*>() != nullptr) return;
-    auto* dialog = new GoToDialog(mDecoder.State().FileLength, ReadExeHeader(mDecoder.State().FileData), this);
+    if (!mDecoder.State().ListingShown || findChild<orbelin::OffsetDialog*>() != nullptr) return;
+    const std::uint32_t length = mDecoder.State().FileLength;
+    auto* dialog = new orbelin::OffsetDialog(
+        [length](std::uint32_t offset) {
+            if (length == 0) return tr("The file is empty: there is no offset to go to.");
+            if (offset >= length) {
+                return tr("Offset %1 is past the end of the data: the last byte is at %2.")
+                    .arg(OffsetQText(offset), OffsetQText(length - 1));
+            }
+            return QString();
+        },
+        this);
+    const ExeHeader header = ReadExeHeader(mDecoder.State().FileData);
+    if (header.EntryPoint) {
+        dialog->AddPlace("EntryPoint", tr("Entry point (%1)").arg(OffsetQText(*header.EntryPoint)), *header.EntryPoint);
+    }
+    if (header.CodeSection) {
+        const QString name = Utf8(header.CodeSectionName);
+        const QString at = OffsetQText(*header.CodeSection);
+        dialog->AddPlace("CodeSection",
+                         name.isEmpty() ? tr("Code segment (%1)").arg(at) : tr("Code section %1 (%2)").arg(name, at),
+                         *header.CodeSection);
+    }
+    dialog->SetText(mGoToText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
-    connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mGoToText = dialog->Text();
+        GoTo(dialog->Offset());
+    });
+    connect(dialog, &QDialog::rejected, mGrid, [this, dialog] {
+        mGoToText = dialog->Text();
+        mGrid->setFocus();
+    });
     dialog->open();
 }
 

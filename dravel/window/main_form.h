@@ -35,7 +35,8 @@ public:
     void PreviousPage();
     void LastPage();
     void GoTo(std::uint32_t offset);
-    // Ctrl+G: the go-to dialog, window-modal; an offset chosen there is listed from.
+    // Ctrl+G: the go-to dialog, window-modal, with the text typed last time;
+    // an offset chosen there is listed from.
     void OpenGoTo();
 
 signals:
@@ -65,6 +66,7 @@ private:
     ListingModel* mModel;
     QPushButton* mCommand1;
     FindRunner* mFind;
+    QString mGoToText;
     bool mActivating = false;
     bool mEnded = false;
 };

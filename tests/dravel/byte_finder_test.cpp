@@ -52,7 +52,11 @@ constexpr ParseCase kParseCases[] = {
     {"SplitPair", "8 B", "(none)"},
     {"OneQuestionMark", "8B ?5", "(none)"},
     {"NotHex", "8B GG", "(none)"},
-    {"Prefix", "0x8B", "(none)"},
+    {"Prefix", "0x8B", "8B"},
+    {"PrefixPerGroup", "0x8B45 0X08 ??", "8B 45 08 ??"},
+    {"PrefixAlone", "0x", "(none)"},
+    {"PrefixThenSpace", "0x 8B", "(none)"},
+    {"PrefixInsideGroup", "8B0x45", "(none)"},
 };
 // clang-format on
 

@@ -42,6 +42,7 @@
 #include "line_text_source.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
+#include "offset_dialog.h"
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
@@ -1239,7 +1240,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("problem");
-        const QString badText = "Type an offset in hex digits, with or without 0x, or as 0000:1A2F.";
+        const QString badText =
+            "\"%1\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing's "
+            "form (0000:1A2F).";
         QTest::newRow("before the first line") << "0" << 0 << "";
         QTest::newRow("the first line") << "0x100" << 0 << "";
         QTest::newRow("between two runs") << "200" << 100 << "";
@@ -1249,8 +1252,8 @@ private slots:
         QTest::newRow("past the last line") << "61B81" << -1
                                             << "No line is at or after offset 0006:1B81: the last line is at "
                                                "offset 0006:1B80.";
-        QTest::newRow("past 32 bits") << "100000000" << -1 << badText;
-        QTest::newRow("not an offset") << "12 34" << -1 << badText;
+        QTest::newRow("past 32 bits") << "100000000" << -1 << badText.arg("100000000");
+        QTest::newRow("not an offset") << "12 34" << -1 << badText.arg("12 34");
     }
 
     void goToSelectsTheFirstLineAtOrAfterTheOffset() {
@@ -1268,17 +1271,25 @@ private slots:
         auto* list = Child<ResultListView>(results, "List1");
         const int before = list->CurrentRow();
 
-        QString shownProblem;
-        bool stayed = false;
-        orbelin::test::AnswerNextModal([&](QDialog* dialog) {
-            Child<QLineEdit>(*dialog, "OffsetText")->setText(typed);
-            dialog->accept();
-            stayed = dialog->isVisible();
-            if (Child<QLabel>(*dialog, "Problem")->isVisible())
-                shownProblem = Child<QLabel>(*dialog, "Problem")->text();
-            if (stayed) dialog->reject();
-        });
         QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        auto* dialog = results.findChild<orbelin::OffsetDialog*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        Child<QLineEdit>(*dialog, "OffsetText")->setText(typed);
+        dialog->accept();
+        const bool stayed = dialog->isVisible();
+        QString shownProblem;
+        if (Child<QLabel>(*dialog, "Problem")->isVisible()) shownProblem = Child<QLabel>(*dialog, "Problem")->text();
+        if (stayed) dialog->reject();
+        QTRY_VERIFY(results.findChild<orbelin::OffsetDialog*>() == nullptr);
+        // Opened again, the dialog shows what was typed, ready to be typed over.
+        results.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        dialog = results.findChild<orbelin::OffsetDialog*>();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(Child<QLineEdit>(*dialog, "OffsetText")->text(), typed);
+        QCOMPARE(Child<QLineEdit>(*dialog, "OffsetText")->selectedText(), typed);
+        dialog->reject();
         QCOMPARE(shownProblem, problem);
         QCOMPARE(stayed, row < 0);
         QCOMPARE(list->CurrentRow(), row < 0 ? before : row);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "exe_files.h"
-#include "go_to_dialog.h"
 #include "hex_text.h"
 #include "listing_model.h"
 #include "message_recorder.h"
+#include "offset_dialog.h"
 #include "test_files.h"
 #include "twips.h"
 
@@ -79,6 +79,7 @@ private slots:
     void pageKeys();
     void goToOffersTheProgramsPlaces_data();
     void goToOffersTheProgramsPlaces();
+    void goToKeepsTheLastText();
     void escapeEnds();
     void laterActivationReloadsWithoutListing();
     void changedFileListsNewContentsOnNextKey_data();
@@ -104,7 +105,7 @@ private:
     // One key of a sequence: "a", "PgDn", "PgUp", "Home", "End", "q", or
     // "G TEXT": Ctrl+G, TEXT typed, Enter. A refused go-to leaves its dialog open.
     void Press(const QString& step);
-    GoToDialog* OpenDialog() const { return mForm->findChild<GoToDialog*>(); }
+    orbelin::OffsetDialog* OpenDialog() const { return mForm->findChild<orbelin::OffsetDialog*>(); }
     int Rows() const;
     const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
 
@@ -382,10 +383,10 @@ void MainFormTest::Press(const QString& step) {
     auto* grid = mForm->findChild<QTableView*>("GR");
     if (step.startsWith("G ")) {
         QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
-        GoToDialog* dialog = OpenDialog();
+        orbelin::OffsetDialog* dialog = OpenDialog();
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->isVisible());
-        auto* text = dialog->findChild<QLineEdit*>("Offset");
+        auto* text = dialog->findChild<QLineEdit*>("OffsetText");
         QTest::keyClicks(text, step.mid(2));
         QTest::keyClick(text, Qt::Key_Return);
         return;
@@ -450,12 +451,12 @@ void MainFormTest::pageKeys() {
         Press(step);
         if (QTest::currentTestFailed()) return;
     }
-    GoToDialog* dialog = OpenDialog();
+    orbelin::OffsetDialog* dialog = OpenDialog();
     if (message.isEmpty()) {
         QVERIFY(dialog == nullptr || !dialog->isVisible());
     } else {
         QVERIFY(dialog != nullptr && dialog->isVisible());
-        auto* shown = dialog->findChild<QLabel*>("Message");
+        auto* shown = dialog->findChild<QLabel*>("Problem");
         QCOMPARE(shown->text(), message);
         // Every line of the message fits: the dialog grew for it.
         QTRY_VERIFY(shown->height() >= shown->heightForWidth(shown->width()));
@@ -493,7 +494,7 @@ void MainFormTest::goToOffersTheProgramsPlaces() {
     Install(file);
     Start();
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_G, Qt::ControlModifier);
-    GoToDialog* dialog = OpenDialog();
+    orbelin::OffsetDialog* dialog = OpenDialog();
     QVERIFY(dialog != nullptr);
     auto* entryButton = dialog->findChild<QPushButton*>("EntryPoint");
     auto* codeButton = dialog->findChild<QPushButton*>("CodeSection");
@@ -503,6 +504,35 @@ void MainFormTest::goToOffersTheProgramsPlaces() {
     QTest::mouseClick(entryButton, Qt::LeftButton);
     QTRY_VERIFY(OpenDialog() == nullptr);
     QCOMPARE(Cell(0, 0), orbelin::OffsetText(entryOffset).c_str());
+}
+
+void MainFormTest::goToKeepsTheLastText() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    Press("G zz");
+    orbelin::OffsetDialog* dialog = OpenDialog();
+    QVERIFY(dialog != nullptr && dialog->isVisible());
+    auto* problem = dialog->findChild<QLabel*>("Problem");
+    QVERIFY(problem->isVisible());
+    // A refusal has one look in every dialog.
+    QCOMPARE(problem->palette().color(QPalette::WindowText), QColor(0xB0, 0, 0));
+    auto* text = dialog->findChild<QLineEdit*>("OffsetText");
+    QTest::keyClicks(text, "5dd");
+    QVERIFY(!problem->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(OpenDialog() == nullptr);
+    mForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_G, Qt::ControlModifier);
+    dialog = OpenDialog();
+    QVERIFY(dialog != nullptr);
+    // Shown selected, so that typing replaces it.
+    text = dialog->findChild<QLineEdit*>("OffsetText");
+    QCOMPARE(text->text(), QString("5dd"));
+    QCOMPARE(text->selectedText(), QString("5dd"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTRY_VERIFY(OpenDialog() == nullptr);
+    QCOMPARE(Cell(0, 0), QString("0000:05DD"));
 }
 
 void MainFormTest::escapeEnds() {

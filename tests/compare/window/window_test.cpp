@@ -38,6 +38,7 @@
 #include "frm_main.h"
 #include "frm_results.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "language_entries.h"
 #include "line_text_source.h"
 #include "message_recorder.h"
@@ -60,32 +61,18 @@ QString EntryText(int entry) { return "E" + QString::number(entry); }
 
 // A host folder with language.ini, English.lng (entry k reads "E<k>"),
 // plugins/out.dat and the program's own folder CMP.
-class HostFolder {
+class HostFolder : public orbelin::test::HostFolder {
 public:
-    HostFolder() {
-        QDir(mDir.path()).mkpath("CMP");
-        QDir(mDir.path()).mkpath("plugins");
-        QDir(mDir.path()).mkpath("data");
-        Write("language.ini", "English\r\n");
+    HostFolder() : orbelin::test::HostFolder("CMP") {
+        QDir(Path("")).mkpath("plugins");
+        QDir(Path("")).mkpath("data");
         QByteArray records;
         for (int k = 1; k <= 1000; ++k) records += QByteArray::number(k) + ",\"E" + QByteArray::number(k) + "\"\r\n";
-        Write("English.lng", records);
-    }
-
-    QString ProgramDir() const { return mDir.path() + "/CMP"; }
-    QString Path(const QString& name) const { return mDir.path() + "/" + name; }
-
-    void Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        UseLanguage("English", records);
     }
 
     // Writes a data file and returns its path.
-    QString Data(const QString& name, const QByteArray& bytes) const {
-        Write("data/" + name, bytes);
-        return Path("data/" + name);
-    }
+    QString Data(const QString& name, const QByteArray& bytes) const { return Write("data/" + name, bytes); }
 
     // A file of zeros (a hole, taking no room) but for one byte at offset.
     QString Sparse(const QString& name, qint64 length, qint64 offset = -1) const {
@@ -100,21 +87,14 @@ public:
     }
 
     // A path in data/ that is not a regular file: "missing", "fifo",
-    // "socket", "folder", or "/dev/zero" itself.
-    QString Special(const QString& kind) const {
-        if (kind == "/dev/zero") return kind;
+    // "socket", "folder", or the system's device ("/dev/zero").
+    QString Special(const QString& kind) {
         const QString path = Path("data/" + kind);
-        const QByteArray native = QFile::encodeName(path);
-        bool made = true;
-        if (kind == "fifo") {
-            made = orbelin::test::MakeFifo(native.toStdString());
-        } else if (kind == "folder") {
-            made = QDir().mkdir(path);
-        } else if (kind == "socket") {
-            made = orbelin::test::MakeSocketFile(native.toStdString());
-        }
-        if (!made) qFatal("cannot make %s", qPrintable(path));
-        return path;
+        if (kind == "missing") return path;
+        mSpecials.push_back(std::make_unique<orbelin::test::SpecialFile>(orbelin::test::SpecialKindNamed(kind),
+                                                                         QFile::encodeName(path).toStdString()));
+        if (!mSpecials.back()->Made()) qFatal("%s", mSpecials.back()->Problem().c_str());
+        return QString::fromStdString(mSpecials.back()->Path());
     }
 
     QStringList DataEntries() const {
@@ -128,7 +108,7 @@ public:
     }
 
 private:
-    QTemporaryDir mDir;
+    std::vector<std::unique_ptr<orbelin::test::SpecialFile>> mSpecials;
 };
 
 template <typename T>
@@ -263,13 +243,16 @@ private slots:
         QFETCH(QString, becomes);
         HostFolder host;
         host.List({host.Data("a", "a"), host.Data("b", "b")});
+        std::optional<orbelin::test::SpecialFile> special;
         if (broken == "short") {
             host.Write("English.lng", "1,one\r\n2,two\r\n");
         } else {
             QVERIFY(QFile::remove(host.Path(broken)));
-            const QByteArray path = QFile::encodeName(host.Path(broken));
-            if (becomes == "fifo") QVERIFY(orbelin::test::MakeFifo(path.toStdString()));
-            if (becomes == "folder") QVERIFY(QDir().mkdir(host.Path(broken)));
+            const std::string path = QFile::encodeName(host.Path(broken)).toStdString();
+            if (becomes == "fifo" || becomes == "folder") {
+                special.emplace(orbelin::test::SpecialKindNamed(becomes), path);
+                QVERIFY2(special->Made(), special->Problem().c_str());
+            }
             if (becomes == "/dev/zero") QVERIFY(QFile::link(becomes, host.Path(broken)));
         }
         FrmMain form(host.ProgramDir());

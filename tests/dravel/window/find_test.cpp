@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 #include "find_runner.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "main_form.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
@@ -20,12 +20,6 @@
 namespace dravel::test {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Types text into the find dialog once it is up, with the choice of hex
 // bytes or text, and presses OK.
@@ -84,16 +78,14 @@ private:
     int Rows() const { return Grid()->model()->rowCount(); }
     const auto& Messages() const { return mRecorder->Messages(); }
 
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<orbelin::test::HostFolder> mHost;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
 void FindTest::init() {
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV");
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 
@@ -103,10 +95,8 @@ void FindTest::cleanup() {
 }
 
 void FindTest::Start(const QByteArray& target) {
-    const QString path = mDir->filePath("target.bin");
-    WriteFile(path, target);
-    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + path.toUtf8() + "\"\r\n");
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mHost->NameInput(mHost->Write("target.bin", target));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     mForm->show();
     mForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
@@ -260,8 +250,7 @@ void FindTest::longSearchShowsProgressAndCancelLeavesThePage() {
 }
 
 void FindTest::progressCancelSpeaksTheHostLanguage() {
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/Greek.lng", mDir->filePath("Greek.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"Greek\"\r\n");
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "Greek");
     Start(QByteArray(1 << 20, '\x90'));
     auto* find = mForm->findChild<FindRunner*>("Find");
     find->SetProgressDelay(0);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <optional>
@@ -16,21 +15,15 @@
 
 #include "exe_files.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "listing_model.h"
 #include "message_recorder.h"
 #include "offset_dialog.h"
-#include "test_files.h"
 #include "twips.h"
 
 namespace dravel::test {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The first pixel line in cell that holds text (dark pixels), inside the
 // cell's borders; -1 if none.
@@ -109,7 +102,7 @@ private:
     int Rows() const;
     const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
 
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<orbelin::test::HostFolder> mHost;
     QString mTarget;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
@@ -122,10 +115,8 @@ void MainFormTest::initTestCase() {
 }
 
 void MainFormTest::init() {
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV");
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 
@@ -135,22 +126,16 @@ void MainFormTest::cleanup() {
 }
 
 void MainFormTest::Install(const QByteArray& target) {
-    mTarget = mDir->filePath("target.bin");
-    WriteFile(mTarget, target);
-    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + mTarget.toUtf8() + "\",ignored\r\n");
+    mTarget = mHost->Write("target.bin", target);
+    mHost->NameInput(mTarget, ",ignored");
 }
 
 void MainFormTest::UseLanguage(const QString& name, int records) {
-    QFile source(ORBELIN_LANG_DIR "/" + name + ".lng");
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = source.readAll().split('\n');
-    QVERIFY(lines.size() > records);
-    WriteFile(mDir->filePath(name + ".lng"), lines.mid(0, records).join('\n') + '\n');
-    WriteFile(mDir->filePath("language.ini"), "\"" + name.toUtf8() + "\"\r\n");
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, name, records);
 }
 
 void MainFormTest::Start() {
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     QCOMPARE(mForm->windowTitle(), QString("Parsing elements..."));
     mForm->show();
     mForm->activateWindow();
@@ -158,7 +143,7 @@ void MainFormTest::Start() {
 }
 
 void MainFormTest::StartFailing() {
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     QSignalSpy ended(mForm.get(), &MainForm::Ended);
     mForm->show();
     mForm->activateWindow();
@@ -341,7 +326,7 @@ void MainFormTest::lastPageRepeatsAndQGoesBack() {
     Start();
     const int visible = mForm->Decoder().State().VisibleRows;
     // The next activation reloads a file whose second page holds three rows.
-    WriteFile(mTarget, QByteArray(visible + 3, '\x90'));
+    mHost->Write("target.bin", QByteArray(visible + 3, '\x90'));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
     auto* grid = mForm->findChild<QTableView*>("GR");
@@ -547,7 +532,7 @@ void MainFormTest::escapeEnds() {
 void MainFormTest::laterActivationReloadsWithoutListing() {
     Install(QByteArray(10, '\x90'));
     Start();
-    WriteFile(mTarget, QByteArray(20, '\x90'));
+    mHost->Write("target.bin", QByteArray(20, '\x90'));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
     QCOMPARE(Rows(), 10);  // the page shown stays
@@ -573,12 +558,12 @@ void MainFormTest::changedFileListsNewContentsOnNextKey() {
     Start();
     QVERIFY(mForm->Decoder().State().VisibleRows >= 16);
     if (renamedOver) {
-        WriteFile(mDir->filePath("other.bin"), contents);
-        QCOMPARE(std::rename(QFile::encodeName(mDir->filePath("other.bin")).constData(),
+        mHost->Write("other.bin", contents);
+        QCOMPARE(std::rename(QFile::encodeName(mHost->Path("other.bin")).constData(),
                              QFile::encodeName(mTarget).constData()),
                  0);
     } else {
-        WriteFile(mTarget, contents);
+        mHost->Write("target.bin", contents);
     }
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
@@ -599,17 +584,17 @@ void MainFormTest::missingInputFails() {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, QString("Dravel - start-up error"));
     QVERIFY(Messages()[0].Text.startsWith("A file needed at start-up could not be read."));
-    QVERIFY(Messages()[0].Text.contains(mDir->filePath("DRV/input.txt")));
-    QVERIFY(!QFile::exists(mDir->filePath("DRV/input.txt")));
+    QVERIFY(Messages()[0].Text.contains(mHost->Path("DRV/input.txt")));
+    QVERIFY(!QFile::exists(mHost->Path("DRV/input.txt")));
 }
 
 void MainFormTest::missingLanguageFailsInEnglish() {
     Install("x");
-    QFile::remove(mDir->filePath("language.ini"));
+    QFile::remove(mHost->Path("language.ini"));
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, QString("Dravel"));
-    QVERIFY(Messages()[0].Text.contains(mDir->filePath("language.ini")));
+    QVERIFY(Messages()[0].Text.contains(mHost->Path("language.ini")));
 }
 
 void MainFormTest::languageCutShortKeepsItsMessage_data() {
@@ -643,13 +628,13 @@ void MainFormTest::languageCutShortKeepsItsMessage() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     Install("x");
-    QVERIFY(QFile::remove(mDir->filePath(missing)));
+    QVERIFY(QFile::remove(mHost->Path(missing)));
     UseLanguage(language, records);
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, caption);
     // The language file is the first read that fails, so the message names it.
-    QCOMPARE(Messages()[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
+    QCOMPARE(Messages()[0].Text, text + "\n\n" + mHost->Path(language + ".lng") +
                                      "\nthe language file ends before record " + QString::number(records + 1) +
                                      " of 1000");
 }
@@ -700,19 +685,15 @@ void MainFormTest::specialFileFails() {
     QFETCH(QString, reason);
     QFETCH(QString, caption);
     Install("x");
-    // A device is named as it is; anything else is made in the install folder.
-    const bool device = kind.startsWith('/');
-    const QString path = device ? kind : mDir->filePath(file == "target" ? "special" : file);
-    const QByteArray native = QFile::encodeName(path);
-    if (!device) QFile::remove(path);
-    if (kind == "fifo") {
-        QVERIFY(orbelin::test::MakeFifo(native.toStdString()));
-    } else if (kind == "socket") {
-        QVERIFY(orbelin::test::MakeSocketFile(native.toStdString()));
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(path));
-    }
-    if (file == "target") WriteFile(mDir->filePath("DRV/input.txt"), "\"" + native + "\"\r\n");
+    // A device is the system's own; anything else is made in the install folder.
+    const QString where = mHost->Path(file == "target" ? "special" : file);
+    QFile::remove(where);
+    const orbelin::test::SpecialKind made = orbelin::test::SpecialKindNamed(kind);
+    if (!orbelin::test::SpecialKindMissing(made).empty()) QSKIP(orbelin::test::SpecialKindMissing(made).data());
+    const orbelin::test::SpecialFile special(made, QFile::encodeName(where).toStdString());
+    QVERIFY2(special.Made(), special.Problem().c_str());
+    const QString path = QString::fromStdString(special.Path());
+    if (file == "target") mHost->NameInput(path);
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, caption);

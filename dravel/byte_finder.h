@@ -54,7 +54,6 @@ public:
     FindStatus Status() const { return mStatus; }
     // Where the next step goes on from; the match once Found.
     std::uint64_t Position() const { return mPosition; }
-    std::uint64_t MatchOffset() const { return mPosition; }
     // The first and the end of the places a search looks at, for progress.
     std::uint64_t From() const { return mFrom; }
     std::uint64_t End() const { return mEnd; }

@@ -101,7 +101,7 @@ protected:
             if (finder.Position() != last + budget) return -3;
             last = finder.Position();
         }
-        if (finder.Status() == FindStatus::Found) return static_cast<std::int64_t>(finder.MatchOffset());
+        if (finder.Status() == FindStatus::Found) return static_cast<std::int64_t>(finder.Position());
         return finder.Status() == FindStatus::NotFound ? -1 : -4;
     }
 
@@ -162,7 +162,7 @@ TEST_F(FinderFiles, TextInTheCodePage) {
     orbelin::FileFailure failure;
     ASSERT_TRUE(finder.Start(path, *TextPattern("Αθήνα", orbelin::CodePage("windows-1253")), 0, UINT64_MAX, failure));
     EXPECT_EQ(finder.Step(UINT64_MAX), FindStatus::Found);
-    EXPECT_EQ(finder.MatchOffset(), 60u);
+    EXPECT_EQ(finder.Position(), 60u);
 }
 
 // Matches that straddle the edge between two reads, with the anchor on

@@ -63,15 +63,18 @@ private:
     // The first match starting in [mPosition, mPosition + starts) within the
     // buffer, which holds the bytes from mPosition on; or nothing.
     std::optional<std::size_t> FindInBuffer(std::size_t starts) const;
+    void ChooseSiftingBytes(std::size_t sampled);
     bool Matches(const std::uint8_t* at) const;
 
     orbelin::ReadOnlyFile mFile;
     FindPattern mPattern;
     // Places are sifted by two fixed bytes of the pattern, then the rest is
-    // checked where both match.
+    // checked where both match; the two are chosen again once the first read
+    // shows which bytes are rare in the data.
     std::size_t mFixedCount = 0;
-    std::size_t mFirstFixed = 0;
-    std::size_t mLastFixed = 0;
+    std::size_t mSiftFirst = 0;
+    std::size_t mSiftSecond = 0;
+    bool mSampled = false;
     std::vector<std::uint8_t> mBuffer;
     std::uint64_t mFrom = 0;
     std::uint64_t mPosition = 0;

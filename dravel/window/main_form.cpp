@@ -7,9 +7,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "exe_header.h"
 #include "find_runner.h"
@@ -32,6 +34,8 @@ using orbelin::TwipsY;
 namespace {
 
 constexpr std::array<double, 4> kColumnShares = {0.15, 0.24, 0.18, 0.39};
+// How long after the first listing the window manager's maximise may still come.
+constexpr int kMaximiseWait = 3000;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -122,6 +126,8 @@ void MainForm::Activate() {
         mModel->BeginPage();
         mPager.StartPage(*mModel);
         mModel->EndPage();
+        mFirstPageRows = state.VisibleRows;
+        QTimer::singleShot(kMaximiseWait, this, [this] { mFirstPageRows.reset(); });
         state.ListingShown = true;
         setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
         mModel->SetHeaders({Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)),
@@ -168,6 +174,17 @@ void MainForm::resizeEvent(QResizeEvent* event) {
         resize(width() <= minWidth ? minWidth : width(), height() <= minHeight ? minHeight : height());
     }
     Relayout(size());
+    // The first page was laid out for the size the window manager was going
+    // to give; a manager that takes its frame away from a maximised window
+    // gives more room than it said. The maximise is a step of start-up, so
+    // the first page follows it until the user moves; later resizes leave
+    // the page as it is.
+    if (mFirstPageRows && mDecoder.State().VisibleRows != *mFirstPageRows) {
+        ShowPage([this](RowSink& sink) { mPager.StartPage(sink); });
+        mFirstPageRows = mDecoder.State().VisibleRows;
+        // Where the focus put it at the first listing.
+        mGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void MainForm::Relayout(QSize windowSize) {
@@ -177,8 +194,13 @@ void MainForm::Relayout(QSize windowSize) {
     mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(*this, 240),
                     mGrid->y() + mGrid->height() + TwipsY(*this, 60));
     SetColumnWidths();
+    // The visible rows are the rows that fit whole: the grid's height inside
+    // its frame in whole rows, less the header row (as high as a row). A row
+    // more would be cut at the bottom and bring a scroll bar. The first page
+    // is laid out by the same rule, for the size the window is given.
     const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
-    mDecoder.State().VisibleRows = static_cast<std::int16_t>(mGrid->height() / rowHeight - 1);
+    const int inside = mGrid->height() - 2 * mGrid->frameWidth();
+    mDecoder.State().VisibleRows = static_cast<std::int16_t>(inside / rowHeight - 1);
 }
 
 void MainForm::Maximise() {
@@ -198,6 +220,7 @@ void MainForm::Maximise() {
 }
 
 void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
+    mFirstPageRows.reset();
     // Built out of sight and drawn once.
     mGrid->setUpdatesEnabled(false);
     mModel->BeginPage();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "decoder.h"
 #include "language_table.h"
@@ -67,6 +68,9 @@ private:
     QPushButton* mCommand1;
     FindRunner* mFind;
     QString mGoToText;
+    // The rows the first page was listed for, while it may still follow the
+    // window manager's maximise.
+    std::optional<int> mFirstPageRows;
     bool mActivating = false;
     bool mEnded = false;
 };

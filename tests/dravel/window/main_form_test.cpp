@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -67,6 +68,7 @@ private slots:
     void pagingKeys();
     void lastPageRepeatsAndQGoesBack();
     void pageOfAtMostOneRowWhenNoRowFits();
+    void pageRowsFitWholeAtEveryHeight();
     void otherKeysDoNothing();
     void pageKeys_data();
     void pageKeys();
@@ -352,6 +354,29 @@ void MainFormTest::pageOfAtMostOneRowWhenNoRowFits() {
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), 'a');
     QCOMPARE(Rows(), 1);
     QCOMPARE(Cell(0, 0), QString("0000:0001"));
+}
+
+// Every window height, through two row heights: a page holds the rows that
+// fit whole below the header, and no more, so that no row is cut and no
+// scroll bar comes.
+void MainFormTest::pageRowsFitWholeAtEveryHeight() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const int start = mForm->height();
+    for (int height = start; height < start + 2 * rowHeight; ++height) {
+        mForm->resize(mForm->width(), height);
+        QTest::keyClick(grid, 'q');
+        QCoreApplication::processEvents();
+        const int rows = Rows();
+        const int room = grid->viewport()->height();
+        QVERIFY2(rows * rowHeight <= room,
+                 qPrintable(QString("%1 rows of %2 px in %3 px").arg(rows).arg(rowHeight).arg(room)));
+        QVERIFY2((rows + 1) * rowHeight > room,
+                 qPrintable(QString("%1 rows of %2 px in %3 px").arg(rows).arg(rowHeight).arg(room)));
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+    }
 }
 
 void MainFormTest::otherKeysDoNothing() {

@@ -16,15 +16,13 @@ OffsetDialog::OffsetDialog(Check check, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       mCheck(std::move(check)),
       mText(new QLineEdit(this)),
-      mProblem(new ProblemLabel(this)),
+      mProblem(new ProblemLabel(mText, this)),
       mPlaces(new QVBoxLayout) {
     setObjectName("GoToDialog");
     setWindowTitle(tr("Go to offset"));
     mText->setObjectName("OffsetText");
     auto* prompt = new QLabel(tr("&Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):"), this);
     prompt->setBuddy(mText);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-
     auto* layout = new QVBoxLayout(this);
     // The dialog grows to show a problem whole when one is shown.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -32,12 +30,7 @@ OffsetDialog::OffsetDialog(Check check, QWidget* parent)
     layout->addWidget(mText);
     layout->addWidget(mProblem);
     layout->addLayout(mPlaces);
-    layout->addWidget(buttons);
-
-    connect(buttons, &QDialogButtonBox::accepted, this, &OffsetDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &OffsetDialog::reject);
-    // A problem shown is about what was typed before.
-    connect(mText, &QLineEdit::textEdited, mProblem, &QLabel::hide);
+    layout->addWidget(OkCancelButtons(this));
     mText->setFocus();
 }
 
@@ -59,23 +52,17 @@ void OffsetDialog::SetText(const QString& text) {
 
 QString OffsetDialog::Text() const { return mText->text(); }
 
-void OffsetDialog::Refuse(const QString& problem) {
-    mProblem->Show(problem);
-    mText->setFocus();
-    mText->selectAll();
-}
-
 void OffsetDialog::accept() {
     const QString typed = mText->text().trimmed();
     const std::optional<std::uint32_t> offset = ParseOffsetText(typed.toStdString());
     if (!offset) {
-        Refuse(tr("\"%1\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing's form "
-                  "(0000:1A2F).")
-                   .arg(typed));
+        mProblem->Refuse(tr("\"%1\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing's form "
+                            "(0000:1A2F).")
+                             .arg(typed));
         return;
     }
     if (const QString problem = mCheck ? mCheck(*offset) : QString(); !problem.isEmpty()) {
-        Refuse(problem);
+        mProblem->Refuse(problem);
         return;
     }
     mOffset = *offset;

@@ -38,8 +38,6 @@ public:
     void accept() override;
 
 private:
-    void Refuse(const QString& problem);
-
     Check mCheck;
     std::uint32_t mOffset = 0;
     QLineEdit* mText;

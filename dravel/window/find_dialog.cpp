@@ -1,7 +1,7 @@
 #include "find_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -17,7 +17,7 @@ FindDialog::FindDialog(QWidget* parent)
       mFindText(new QLineEdit(this)),
       mHexBytes(new QRadioButton(tr("&Hex bytes, ?? for any byte"), this)),
       mTextChoice(new QRadioButton(tr("&Text"), this)),
-      mProblem(new orbelin::ProblemLabel(this)) {
+      mProblem(new orbelin::ProblemLabel(mFindText, this)) {
     setObjectName("FindDialog");
     setWindowTitle(tr("Find"));
     mFindText->setObjectName("FindText");
@@ -31,7 +31,6 @@ FindDialog::FindDialog(QWidget* parent)
     choices->addWidget(mHexBytes);
     choices->addWidget(mTextChoice);
     choices->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     // The dialog grows to show a problem whole when one is shown.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -39,14 +38,11 @@ FindDialog::FindDialog(QWidget* parent)
     layout->addWidget(mFindText);
     layout->addLayout(choices);
     layout->addWidget(mProblem);
-    layout->addWidget(buttons);
+    layout->addWidget(orbelin::OkCancelButtons(this));
     // Wide enough for a dozen bytes typed with spaces.
     mFindText->setMinimumWidth(mFindText->fontMetrics().horizontalAdvance(QString(40, 'W')));
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &FindDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &FindDialog::reject);
     // A problem shown is about what was typed before.
-    connect(mFindText, &QLineEdit::textEdited, mProblem, &QLabel::hide);
     connect(mTextChoice, &QRadioButton::toggled, mProblem, &QLabel::hide);
 }
 
@@ -64,10 +60,8 @@ void FindDialog::accept() {
     const std::string typed = mFindText->text().toStdString();
     mPattern = AsText() ? TextPattern(typed, orbelin::CodePage::System()) : ParseHexPattern(typed);
     if (!mPattern) {
-        mProblem->Show(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
-                                : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
-        mFindText->setFocus();
-        mFindText->selectAll();
+        mProblem->Refuse(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
+                                  : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
         return;
     }
     QDialog::accept();

@@ -23,8 +23,8 @@ namespace {
 
 #if defined(ORBELIN_FINDER_AVX2)
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+    return kHasAvx2;
 }
 
 // As the SSE2 loop of FindInBuffer, 32 places at a time; leaves i at the

@@ -1,7 +1,7 @@
 #include "find_dialog.h"
 
-#include <QHBoxLayout>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>

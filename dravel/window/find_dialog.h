@@ -5,13 +5,10 @@
 #include <optional>
 
 #include "byte_finder.h"
+#include "problem_label.h"
 
 class QLineEdit;
 class QRadioButton;
-
-namespace orbelin {
-class ProblemLabel;
-}
 
 namespace dravel {
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <optional>
 
 #include "exe_header.h"
 #include "find_runner.h"
@@ -34,7 +33,7 @@ using orbelin::TwipsY;
 namespace {
 
 constexpr std::array<double, 4> kColumnShares = {0.15, 0.24, 0.18, 0.39};
-// How long after the first listing the window manager's maximise may still come.
+// How long the first page waits for a window manager's maximise.
 constexpr int kMaximiseWait = 3000;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -118,25 +117,40 @@ void MainForm::Activate() {
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
     Relayout(size());
-    Maximise();
+    const bool maximiseToCome = Maximise();
     DecoderState& state = mDecoder.State();
     state.PageStart = 0;
     SetupGrid();
     if (!state.ListingShown) {
-        mModel->BeginPage();
-        mPager.StartPage(*mModel);
-        mModel->EndPage();
-        mFirstPageRows = state.VisibleRows;
-        QTimer::singleShot(kMaximiseWait, this, [this] { mFirstPageRows.reset(); });
-        state.ListingShown = true;
-        setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
-        mModel->SetHeaders({Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryBytesHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryMnemonicHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryOperandsHeader))});
+        // The first page fills the window the maximise gives; a window
+        // manager gives it later, with a resize (or not at all).
+        mFirstPageWaits = maximiseToCome;
+        if (mFirstPageWaits) {
+            QTimer::singleShot(kMaximiseWait, this, &MainForm::ListFirstPage);
+        } else {
+            ListFirstPage();
+        }
     }
     mGrid->setFocus();
     mActivating = false;
+}
+
+void MainForm::ListFirstPage() {
+    mFirstPageWaits = false;
+    DecoderState& state = mDecoder.State();
+    if (state.ListingShown || mEnded) return;
+    mModel->BeginPage();
+    mPager.StartPage(*mModel);
+    mModel->EndPage();
+    state.ListingShown = true;
+    setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
+    mModel->SetHeaders(
+        {Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)), Utf8(mLanguage.Entry(orbelin::kEntryBytesHeader)),
+         Utf8(mLanguage.Entry(orbelin::kEntryMnemonicHeader)), Utf8(mLanguage.Entry(orbelin::kEntryOperandsHeader))});
+    // As the grid's focus does when it comes with rows to show.
+    if (!mGrid->currentIndex().isValid() && mModel->rowCount() > 0) {
+        mGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void MainForm::FailStartup(const orbelin::FileFailure& failure) {
@@ -174,17 +188,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
         resize(width() <= minWidth ? minWidth : width(), height() <= minHeight ? minHeight : height());
     }
     Relayout(size());
-    // The first page was laid out for the size the window manager was going
-    // to give; a manager that takes its frame away from a maximised window
-    // gives more room than it said. The maximise is a step of start-up, so
-    // the first page follows it until the user moves; later resizes leave
-    // the page as it is.
-    if (mFirstPageRows && mDecoder.State().VisibleRows != *mFirstPageRows) {
-        ShowPage([this](RowSink& sink) { mPager.StartPage(sink); });
-        mFirstPageRows = mDecoder.State().VisibleRows;
-        // Where the focus put it at the first listing.
-        mGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0), QItemSelectionModel::NoUpdate);
-    }
+    if (mFirstPageWaits) ListFirstPage();
 }
 
 void MainForm::Relayout(QSize windowSize) {
@@ -203,24 +207,26 @@ void MainForm::Relayout(QSize windowSize) {
     mDecoder.State().VisibleRows = static_cast<std::int16_t>(inside / rowHeight - 1);
 }
 
-void MainForm::Maximise() {
+bool MainForm::Maximise() {
     showMaximized();
-    // A window manager maximises later; lay out for the size it will give
-    // now, so that the first page fills the window. Without one the window
-    // keeps its size, and the layout it has.
-    if (QScreen* shown = screen();
-        shown != nullptr && size() != shown->availableGeometry().size() && MaximiseWillCome(*this)) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        const QSize target = shown->availableGeometry().size().shrunkBy(frame);
-        if (target.isValid()) Relayout(target);
-    }
+    // A window manager maximises later: lay out for the size it says it
+    // will give, the best guess should it never come. Its own resize is the
+    // last word: a manager may take its frame away from a maximised window.
+    // Without one the window keeps its size, and the layout it has.
+    QScreen* shown = screen();
+    if (shown == nullptr || size() == shown->availableGeometry().size() || !MaximiseWillCome(*this)) return false;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize target = shown->availableGeometry().size().shrunkBy(frame);
+    if (target.isValid()) Relayout(target);
+    return true;
 }
 
 void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
-    mFirstPageRows.reset();
+    // The keys wait for the first page.
+    if (!mDecoder.State().ListingShown) return;
     // Built out of sight and drawn once.
     mGrid->setUpdatesEnabled(false);
     mModel->BeginPage();

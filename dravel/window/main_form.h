@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "decoder.h"
 #include "language_table.h"
@@ -53,7 +52,10 @@ private:
     void SetupGrid();
     void SetColumnWidths();
     void Relayout(QSize windowSize);
-    void Maximise();
+    // True when a window manager is still to maximise the window.
+    bool Maximise();
+    // Start-up's first page, with the caption and the column headers.
+    void ListFirstPage();
     void ShowPage(const std::function<void(RowSink&)>& list);
     void OnCharTyped(QChar character);
     void OnPageKey(int key);
@@ -68,9 +70,8 @@ private:
     QPushButton* mCommand1;
     FindRunner* mFind;
     QString mGoToText;
-    // The rows the first page was listed for, while it may still follow the
-    // window manager's maximise.
-    std::optional<int> mFirstPageRows;
+    // The first listing waits for a window manager's maximise.
+    bool mFirstPageWaits = false;
     bool mActivating = false;
     bool mEnded = false;
 };

@@ -84,8 +84,7 @@ private:
 };
 
 void FindTest::init() {
-    mHost = std::make_unique<orbelin::test::HostFolder>("DRV");
-    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "English");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV", ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 

@@ -117,8 +117,7 @@ void MainFormTest::initTestCase() {
 }
 
 void MainFormTest::init() {
-    mHost = std::make_unique<orbelin::test::HostFolder>("DRV");
-    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "English");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV", ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 

@@ -23,6 +23,11 @@ public:
     explicit HostFolder(const QString& programFolder) : mProgramFolder(programFolder) {
         if (!mDir.isValid() || !QDir(mDir.path()).mkpath(programFolder)) qFatal("cannot make a host folder");
     }
+    // With the host's own language file of that name from languageFolder.
+    HostFolder(const QString& programFolder, const QString& languageFolder, const QString& language)
+        : HostFolder(programFolder) {
+        UseHostLanguage(languageFolder, language);
+    }
 
     QString Path(const QString& name) const { return mDir.filePath(name); }
     QString ProgramDir() const { return Path(mProgramFolder); }

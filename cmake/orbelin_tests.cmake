@@ -91,17 +91,21 @@ function(orbelin_add_qt_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QT_TIMEOUT})
 endfunction()
 
-# orbelin_add_desktop_test(name [WM openbox|none] COMMAND command...)
+# orbelin_add_desktop_test(name [WM openbox|none] [SCREEN WxHxD] COMMAND command...)
 # A test of a real program: COMMAND runs inside a private Xvfb desktop
-# (tests/desktop/with_desktop.sh, which ends it after 150 s) under the window
-# manager WM (openbox by default), with no other test running beside it.
+# (tests/desktop/with_desktop.sh, which ends it after 150 s) of the screen
+# SCREEN (1280x1024x24 by default) under the window manager WM (openbox by
+# default), with no other test running beside it.
 function(orbelin_add_desktop_test name)
-  cmake_parse_arguments(DESKTOP "" "WM" "COMMAND" ${ARGN})
+  cmake_parse_arguments(DESKTOP "" "WM;SCREEN" "COMMAND" ${ARGN})
   if(NOT DESKTOP_WM)
     set(DESKTOP_WM openbox)
   endif()
+  if(NOT DESKTOP_SCREEN)
+    set(DESKTOP_SCREEN 1280x1024x24)
+  endif()
   add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/with_desktop.sh --timeout 150 --wm ${DESKTOP_WM}
-                   ${DESKTOP_COMMAND})
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/with_desktop.sh --timeout 150 --screen ${DESKTOP_SCREEN}
+                   --wm ${DESKTOP_WM} ${DESKTOP_COMMAND})
   set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endfunction()

@@ -23,7 +23,8 @@ struct FindPattern {
 };
 
 // "8B 45 ?? 08" or "8B45??08": pairs of hex digits or "??", spaces between
-// pairs only. Nothing for an empty text, a lone digit or anything else.
+// pairs only; each group of pairs may begin with 0x ("0x8B45 0x08"). Nothing
+// for an empty text, a lone digit or anything else.
 std::optional<FindPattern> ParseHexPattern(std::string_view text);
 
 // UTF-8 text as its bytes in the code page, every byte fixed; nothing for an
@@ -53,7 +54,6 @@ public:
     FindStatus Status() const { return mStatus; }
     // Where the next step goes on from; the match once Found.
     std::uint64_t Position() const { return mPosition; }
-    std::uint64_t MatchOffset() const { return mPosition; }
     // The first and the end of the places a search looks at, for progress.
     std::uint64_t From() const { return mFrom; }
     std::uint64_t End() const { return mEnd; }
@@ -63,15 +63,18 @@ private:
     // The first match starting in [mPosition, mPosition + starts) within the
     // buffer, which holds the bytes from mPosition on; or nothing.
     std::optional<std::size_t> FindInBuffer(std::size_t starts) const;
+    void ChooseSiftingBytes(std::size_t sampled);
     bool Matches(const std::uint8_t* at) const;
 
     orbelin::ReadOnlyFile mFile;
     FindPattern mPattern;
     // Places are sifted by two fixed bytes of the pattern, then the rest is
-    // checked where both match.
+    // checked where both match; the two are chosen again once the first read
+    // shows which bytes are rare in the data.
     std::size_t mFixedCount = 0;
-    std::size_t mFirstFixed = 0;
-    std::size_t mLastFixed = 0;
+    std::size_t mSiftFirst = 0;
+    std::size_t mSiftSecond = 0;
+    bool mSampled = false;
     std::vector<std::uint8_t> mBuffer;
     std::uint64_t mFrom = 0;
     std::uint64_t mPosition = 0;

@@ -55,19 +55,7 @@
     </message>
 </context>
 <context>
-    <name>compare::GoToDialog</name>
-    <message>
-        <source>Go to offset</source>
-        <translation>Μετάβαση σε θέση</translation>
-    </message>
-    <message>
-        <source>&amp;Offset, in hex (1A2F, 0x1A2F or 0000:1A2F):</source>
-        <translation>&amp;Θέση, σε δεκαεξαδική μορφή (1A2F, 0x1A2F ή 0000:1A2F):</translation>
-    </message>
-    <message>
-        <source>Type an offset in hex digits, with or without 0x, or as 0000:1A2F.</source>
-        <translation>Πληκτρολογήστε μια θέση σε δεκαεξαδικά ψηφία, με ή χωρίς 0x, ή ως 0000:1A2F.</translation>
-    </message>
+    <name>compare::FrmResults</name>
     <message>
         <source>The list holds no offsets to go to.</source>
         <translation>Η λίστα δεν περιέχει θέσεις για μετάβαση.</translation>
@@ -129,16 +117,32 @@
         <source>The file could not be read.</source>
         <translation>Δεν ήταν δυνατή η ανάγνωση του αρχείου.</translation>
     </message>
-</context>
-<context>
-    <name>dravel::GoToDialog</name>
     <message>
-        <source>Go to offset</source>
-        <translation>Μετάβαση σε θέση</translation>
+        <source>%1 was not found in the file.</source>
+        <translation>Το %1 δεν βρέθηκε στο αρχείο.</translation>
     </message>
     <message>
-        <source>Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
-        <translation>Θέση (δεκαεξαδική, όπως 1A2F, 0x1A2F ή 0000:1A2F):</translation>
+        <source>Go on from the start of the file?</source>
+        <translation>Να συνεχιστεί η αναζήτηση από την αρχή του αρχείου;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+</context>
+<context>
+    <name>dravel::MainForm</name>
+    <message>
+        <source>A file needed at start-up could not be read.</source>
+        <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
+    </message>
+    <message>
+        <source>The file is empty: there is no offset to go to.</source>
+        <translation>Το αρχείο είναι κενό: δεν υπάρχει θέση για μετάβαση.</translation>
+    </message>
+    <message>
+        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
+        <translation>Η θέση %1 είναι πέρα από το τέλος των δεδομένων: το τελευταίο byte είναι στη θέση %2.</translation>
     </message>
     <message>
         <source>Entry point (%1)</source>
@@ -152,24 +156,20 @@
         <source>Code section %1 (%2)</source>
         <translation>Ενότητα κώδικα %1 (%2)</translation>
     </message>
+</context>
+<context>
+    <name>orbelin::OffsetDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation>Μετάβαση σε θέση</translation>
+    </message>
+    <message>
+        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation>&amp;Θέση (δεκαεξαδική, όπως 1A2F, 0x1A2F ή 0000:1A2F):</translation>
+    </message>
     <message>
         <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
         <translation>Το «%1» δεν είναι θέση: πληκτρολογήστε δεκαεξαδικά ψηφία (1A2F ή 0x1A2F) ή τη μορφή της λίστας (0000:1A2F).</translation>
-    </message>
-    <message>
-        <source>The file is empty: there is no offset to go to.</source>
-        <translation>Το αρχείο είναι κενό: δεν υπάρχει θέση για μετάβαση.</translation>
-    </message>
-    <message>
-        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
-        <translation>Η θέση %1 είναι πέρα από το τέλος των δεδομένων: το τελευταίο byte είναι στη θέση %2.</translation>
-    </message>
-</context>
-<context>
-    <name>dravel::MainForm</name>
-    <message>
-        <source>A file needed at start-up could not be read.</source>
-        <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
     </message>
 </context>
 <context>

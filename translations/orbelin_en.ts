@@ -55,19 +55,7 @@
     </message>
 </context>
 <context>
-    <name>compare::GoToDialog</name>
-    <message>
-        <source>Go to offset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Offset, in hex (1A2F, 0x1A2F or 0000:1A2F):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Type an offset in hex digits, with or without 0x, or as 0000:1A2F.</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>compare::FrmResults</name>
     <message>
         <source>The list holds no offsets to go to.</source>
         <translation type="unfinished"></translation>
@@ -129,15 +117,31 @@
         <source>The file could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>dravel::GoToDialog</name>
     <message>
-        <source>Go to offset</source>
+        <source>%1 was not found in the file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <source>Go on from the start of the file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dravel::MainForm</name>
+    <message>
+        <source>A file needed at start-up could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is empty: there is no offset to go to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -152,23 +156,19 @@
         <source>Code section %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file is empty: there is no offset to go to.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offset %1 is past the end of the data: the last byte is at %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
-    <name>dravel::MainForm</name>
+    <name>orbelin::OffsetDialog</name>
     <message>
-        <source>A file needed at start-up could not be read.</source>
+        <source>Go to offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

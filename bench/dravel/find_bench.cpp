@@ -33,7 +33,7 @@ std::optional<std::uint64_t> FindWithFinder(const std::string& path, dravel::Fin
     while (finder.Step(kStepBytes) == dravel::FindStatus::Running) {}
     searched = finder.Position();
     if (finder.Status() != dravel::FindStatus::Found) return std::nullopt;
-    return finder.MatchOffset();
+    return finder.Position();
 }
 
 // Reads a chunk at a time, keeping the last size - 1 bytes of each for the

@@ -18,4 +18,11 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption
 // Replaces the handler; returns the previous one. An empty handler restores the real box.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// A question with Yes and No, through the same kind of seam; true for Yes.
+using QuestionHandler = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
+
+bool AskQuestion(QWidget* parent, const QString& caption, const QString& text);
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
+
 }  // namespace orbelin

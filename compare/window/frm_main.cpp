@@ -1,7 +1,6 @@
 #include "frm_main.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
 #include <string>
@@ -35,7 +33,6 @@ namespace {
 // Design size in twips.
 constexpr int kDesignWidth = 5985;
 constexpr int kDesignHeight = 3375;
-constexpr int kSliceMilliseconds = 30;
 // Room for the closing lines within a list view's int row count.
 constexpr std::size_t kMaxListLines = INT_MAX - 3;
 
@@ -116,10 +113,6 @@ void FrmMain::LayOutControls() {
 }
 
 void FrmMain::ConnectControls() {
-    mSliceTimer = new QTimer(this);
-    mSliceTimer->setInterval(0);
-    connect(mSliceTimer, &QTimer::timeout, this, &FrmMain::RunSlice);
-
     // activated: every choice the user makes, even of the entry already shown.
     connect(mCombo1, &QComboBox::activated, this, [this] { SelectBaseFile(); });
     connect(mCommand3, &QPushButton::clicked, this, [this] { ResetSelection(); });
@@ -134,17 +127,18 @@ void FrmMain::ConnectControls() {
 // The results window and the progress dialog are children, so ~QWidget would
 // delete them too, but only once mRun, mStore and these pointers are gone,
 // with both windows still connected to BackFromResults and CancelRun. Deleted
-// here (the progress dialog with mProgress), they go while the form is whole.
+// here (the progress dialog with mSlices), they go while the form is whole.
 // Qt 6.4 sends those slots nothing as the windows go (tried with results
 // shown and with a run under way); this keeps a later signal from reaching a
 // half-destroyed form.
 FrmMain::~FrmMain() {
     if (mResults) delete mResults.data();
+    delete mSlices;
 }
 
 FrmResults* FrmMain::Results() const { return mResults.data(); }
 
-QProgressDialog* FrmMain::Progress() const { return mProgress.Dialog(); }
+QProgressDialog* FrmMain::Progress() const { return mSlices->Progress(); }
 
 QString FrmMain::Entry(int k) const { return QString::fromStdString(mLanguage.Entry(k)); }
 
@@ -297,36 +291,20 @@ void FrmMain::CompareFiles() {
         case RunStatus::Running: break;
     }
     mStore = std::make_unique<ResultStore>(mMaxListLines);
-    // The host's caption for Cancel, as on the window's own button.
-    mProgress.Begin(
-        windowTitle(), runLabel, [this] { CancelRun(); }, Entry(orbelin::kEntryCancelCaption));
-    // A short or empty run ends within this first slice and shows its results at once.
-    mSliceTimer->start();
-    RunSlice();
-}
-
-// One tick of a running comparison: steps for a short while, then returns
-// to the event loop so the window and the Cancel button stay live.
-void FrmMain::RunSlice() {
-    if (!mRun) return;
-    QElapsedTimer slice;
-    slice.start();
-    RunStatus status = RunStatus::Running;
-    do {
-        status = mRun->Step(*mStore, mStepRounds);
-    } while (status == RunStatus::Running && slice.elapsed() < kSliceMilliseconds);
-
-    if (status == RunStatus::Running) {
-        mProgress.Update(static_cast<double>(mRun->RoundsDone()) / static_cast<double>(mRun->Rounds()));
-        return;
-    }
-
-    mSliceTimer->stop();
-    if (status == RunStatus::FileError) {
-        EndWithMessage(windowTitle(), FailureText(mRun->Failure()));
-        return;
-    }
-    ShowResults();
+    orbelin::SlicedRun::Work work;
+    work.Step = [this] { return mRun->Step(*mStore, mStepRounds) == RunStatus::Running; };
+    work.Done = [this] { return static_cast<double>(mRun->RoundsDone()) / static_cast<double>(mRun->Rounds()); };
+    work.Finished = [this] {
+        if (mRun->Status() == RunStatus::FileError) {
+            EndWithMessage(windowTitle(), FailureText(mRun->Failure()));
+        } else {
+            ShowResults();
+        }
+    };
+    work.Cancelled = [this] { CancelRun(); };
+    // A short or empty run ends within the first slice and shows its results
+    // at once. The host's caption for Cancel, as on the window's own button.
+    mSlices->Start(windowTitle(), runLabel, std::move(work), Entry(orbelin::kEntryCancelCaption));
 }
 
 // The text is taken before the run it may describe is dropped.
@@ -337,14 +315,13 @@ void FrmMain::EndWithMessage(const QString& caption, const QString& text) {
 }
 
 void FrmMain::EndRun() {
-    mSliceTimer->stop();
+    mSlices->Stop();
     mRun.reset();
     // A cancelled run may have stored gigabytes of lines.
     if (mStore) {
         mStore.reset();
         orbelin::ReturnFreedMemory();
     }
-    mProgress.End();
 }
 
 void FrmMain::CancelRun() {

@@ -10,13 +10,12 @@
 #include "compare_run.h"
 #include "language_table.h"
 #include "result_store.h"
-#include "slice_progress.h"
+#include "sliced_run.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace compare {
 
@@ -48,7 +47,7 @@ public:
 
     // How long a run goes before it shows its progress, and how many rounds
     // one step of a slice takes.
-    void SetProgressDelay(int milliseconds) { mProgress.SetDelay(milliseconds); }
+    void SetProgressDelay(int milliseconds) { mSlices->SetProgressDelay(milliseconds); }
     void SetStepRounds(std::uint64_t rounds) { mStepRounds = rounds; }
     // The most lines a results list takes; a run that finds more stops there.
     void SetMaxListLines(std::size_t lines) { mMaxListLines = lines; }
@@ -66,7 +65,6 @@ private:
     void BuildControls();
     void LayOutControls();
     void ConnectControls();
-    void RunSlice();
     void CancelRun();
     void EndRun();
     void EndWithMessage(const QString& caption, const QString& text);
@@ -100,8 +98,7 @@ private:
 
     std::unique_ptr<CompareRun> mRun;
     std::unique_ptr<ResultStore> mStore;
-    QTimer* mSliceTimer = nullptr;
-    orbelin::SliceProgress mProgress{this};
+    orbelin::SlicedRun* mSlices = new orbelin::SlicedRun(this);
     QPointer<FrmResults> mResults;
     std::uint64_t mStepRounds = std::uint64_t{1} << 22;
     std::size_t mMaxListLines;

@@ -5,8 +5,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "go_to_dialog.h"
+#include "hex_text.h"
 #include "language_entries.h"
+#include "offset_dialog.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
 #include "separator_line.h"
@@ -66,10 +67,28 @@ FrmResults::FrmResults(const orbelin::LanguageTable& language, std::unique_ptr<R
 }
 
 void FrmResults::GoToOffset() {
-    GoToDialog dialog(mModel->Store(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    mList1->SetCurrentRow(static_cast<qint64>(dialog.Line()));
-    mList1->setFocus();
+    if (findChild<orbelin::OffsetDialog*>() != nullptr) return;
+    auto* dialog = new orbelin::OffsetDialog(
+        [this](std::uint32_t offset) {
+            const ResultStore& store = mModel->Store();
+            if (store.Size() == 0) return tr("The list holds no offsets to go to.");
+            if (store.FirstAtOrAfter(offset) == store.Size()) {
+                return tr("No line is at or after offset %1: the last line is at offset %2.")
+                    .arg(QString::fromStdString(orbelin::OffsetText(offset)),
+                         QString::fromStdString(orbelin::OffsetText(store.Offset(store.Size() - 1))));
+            }
+            return QString();
+        },
+        this);
+    dialog->SetText(mGoToText);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mGoToText = dialog->Text();
+        mList1->SetCurrentRow(static_cast<qint64>(mModel->Store().FirstAtOrAfter(dialog->Offset())));
+        mList1->setFocus();
+    });
+    connect(dialog, &QDialog::rejected, this, [this, dialog] { mGoToText = dialog->Text(); });
+    dialog->open();
 }
 
 void FrmResults::reject() { mCommand1->click(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ public:
     // Empties the list at once, so its memory goes back before the window,
     // which Back leaves to the event loop to delete.
     void ReleaseLines();
-    // Ctrl+G: asks for an offset, then selects the first line at or after it
-    // and scrolls it into sight.
+    // Ctrl+G: asks for an offset (window-modal, with the text typed last
+    // time), then selects the first line at or after it and scrolls it into
+    // sight.
     void GoToOffset();
 
 signals:
@@ -45,6 +47,7 @@ private:
     ResultListModel* mModel = nullptr;
     QPushButton* mCommand1 = nullptr;
     QPushButton* mCommand2 = nullptr;
+    QString mGoToText;
 };
 
 }  // namespace compare

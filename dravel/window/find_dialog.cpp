@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "code_page.h"
+#include "problem_label.h"
 
 namespace dravel {
 
@@ -16,15 +17,12 @@ FindDialog::FindDialog(QWidget* parent)
       mFindText(new QLineEdit(this)),
       mHexBytes(new QRadioButton(tr("&Hex bytes, ?? for any byte"), this)),
       mTextChoice(new QRadioButton(tr("&Text"), this)),
-      mProblem(new QLabel(this)) {
+      mProblem(new orbelin::ProblemLabel(mFindText, this)) {
     setObjectName("FindDialog");
     setWindowTitle(tr("Find"));
     mFindText->setObjectName("FindText");
     mHexBytes->setObjectName("HexBytes");
     mTextChoice->setObjectName("TextChoice");
-    mProblem->setObjectName("Problem");
-    mProblem->setWordWrap(true);
-    mProblem->hide();
     mHexBytes->setChecked(true);
 
     auto* label = new QLabel(tr("&Find:"), this);
@@ -33,7 +31,6 @@ FindDialog::FindDialog(QWidget* parent)
     choices->addWidget(mHexBytes);
     choices->addWidget(mTextChoice);
     choices->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     // The dialog grows to show a problem whole when one is shown.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -41,14 +38,11 @@ FindDialog::FindDialog(QWidget* parent)
     layout->addWidget(mFindText);
     layout->addLayout(choices);
     layout->addWidget(mProblem);
-    layout->addWidget(buttons);
+    layout->addWidget(orbelin::OkCancelButtons(this));
     // Wide enough for a dozen bytes typed with spaces.
     mFindText->setMinimumWidth(mFindText->fontMetrics().horizontalAdvance(QString(40, 'W')));
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &FindDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &FindDialog::reject);
     // A problem shown is about what was typed before.
-    connect(mFindText, &QLineEdit::textEdited, mProblem, &QLabel::hide);
     connect(mTextChoice, &QRadioButton::toggled, mProblem, &QLabel::hide);
 }
 
@@ -66,10 +60,8 @@ void FindDialog::accept() {
     const std::string typed = mFindText->text().toStdString();
     mPattern = AsText() ? TextPattern(typed, orbelin::CodePage::System()) : ParseHexPattern(typed);
     if (!mPattern) {
-        mProblem->setText(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
-                                   : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
-        mProblem->show();
-        mFindText->setFocus();
+        mProblem->Refuse(AsText() ? tr("Type a text to find; every character of it must be in the system's code page.")
+                                  : tr("Type pairs of hex digits, such as 8B 45 ?? 08, with ?? for any byte."));
         return;
     }
     QDialog::accept();

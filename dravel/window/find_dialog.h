@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "byte_finder.h"
+#include "problem_label.h"
 
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -35,7 +35,7 @@ private:
     QLineEdit* mFindText;
     QRadioButton* mHexBytes;
     QRadioButton* mTextChoice;
-    QLabel* mProblem;
+    orbelin::ProblemLabel* mProblem;
     std::optional<FindPattern> mPattern;
 };
 

@@ -1,9 +1,8 @@
 #include "find_runner.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "find_dialog.h"
 #include "hex_text.h"
@@ -11,17 +10,8 @@
 
 namespace dravel {
 
-namespace {
-
-constexpr int kSliceMilliseconds = 30;
-
-}  // namespace
-
-FindRunner::FindRunner(QWidget* window) : QObject(window), mWindow(window), mProgress(window) {
-    mTimer = new QTimer(this);
-    mTimer->setInterval(0);
-    connect(mTimer, &QTimer::timeout, this, &FindRunner::RunSlice);
-}
+FindRunner::FindRunner(QWidget* window)
+    : QObject(window), mWindow(window), mSlices(new orbelin::SlicedRun(window, this)) {}
 
 FindRunner::~FindRunner() = default;
 
@@ -33,7 +23,7 @@ void FindRunner::Ask(const std::string& path, std::uint64_t length, std::uint64_
     mText = dialog.Text();
     mAsText = dialog.AsText();
     mPattern = dialog.Pattern();
-    Run(path, length, start);
+    Next(path, length, start);
 }
 
 void FindRunner::Next(const std::string& path, std::uint64_t length, std::uint64_t start) {
@@ -42,44 +32,53 @@ void FindRunner::Next(const std::string& path, std::uint64_t length, std::uint64
         Ask(path, length, start);
         return;
     }
-    Run(path, length, start);
+    mPath = path;
+    mLength = length;
+    mStart = start;
+    Run(false);
 }
 
-void FindRunner::Run(const std::string& path, std::uint64_t length, std::uint64_t start) {
+void FindRunner::Run(bool wrapped) {
+    mWrapped = wrapped;
     mFinder = std::make_unique<ByteFinder>();
     orbelin::FileFailure failure;
-    mFinder->Start(path, *mPattern, start, length, failure);
-    mProgress.Begin(tr("Find"), tr("Finding %1 in").arg(mText) + "\n" + QString::fromStdString(path),
-                    [this] { Cancel(); });
-    // A short search ends within this first slice.
-    mTimer->start();
-    RunSlice();
+    // Wrapped, a match may begin anywhere before the first search's start.
+    const std::uint64_t limit = wrapped ? std::min(mLength, mStart + mPattern->Size() - 1) : mLength;
+    mFinder->Start(mPath, *mPattern, wrapped ? 0 : mStart, limit, failure);
+    orbelin::SlicedRun::Work work;
+    work.Step = [this] { return mFinder->Step(mStepBytes) == FindStatus::Running; };
+    work.Done = [this] {
+        const double span = static_cast<double>(mFinder->End() - mFinder->From());
+        return span > 0 ? static_cast<double>(mFinder->Position() - mFinder->From()) / span : 1.0;
+    };
+    work.Finished = [this] { Finish(); };
+    work.Cancelled = [this] {
+        mFinder.reset();
+        emit Ended();
+    };
+    mSlices->Start(tr("Find"), tr("Finding %1 in").arg(Quoted()) + "\n" + QString::fromStdString(mPath),
+                   std::move(work));
 }
 
-void FindRunner::RunSlice() {
-    if (!mFinder) return;
-    QElapsedTimer slice;
-    slice.start();
-    FindStatus status = mFinder->Status();
-    while (status == FindStatus::Running) {
-        status = mFinder->Step(mStepBytes);
-        if (slice.elapsed() >= kSliceMilliseconds) break;
-    }
-    if (status == FindStatus::Running) {
-        const double span = static_cast<double>(mFinder->End() - mFinder->From());
-        mProgress.Update(span > 0 ? static_cast<double>(mFinder->Position() - mFinder->From()) / span : 1.0);
-        return;
-    }
-
+void FindRunner::Finish() {
     const std::unique_ptr<ByteFinder> finder = std::move(mFinder);
-    Finish();
-    switch (status) {
-        case FindStatus::Found: emit Found(static_cast<std::uint32_t>(finder->MatchOffset())); break;
+    const QString from = QString::fromStdString(orbelin::OffsetText(static_cast<std::uint32_t>(finder->From())));
+    switch (finder->Status()) {
+        case FindStatus::Found: emit Found(static_cast<std::uint32_t>(finder->Position())); break;
         case FindStatus::NotFound:
-            orbelin::ShowMessage(mWindow, QMessageBox::Information, tr("Find"),
-                                 tr("%1 was not found from offset %2 to the end of the file.")
-                                     .arg(mText, QString::fromStdString(
-                                                     orbelin::OffsetText(static_cast<std::uint32_t>(finder->From())))));
+            if (mWrapped) {
+                orbelin::ShowMessage(mWindow, QMessageBox::Information, tr("Find"),
+                                     tr("%1 was not found in the file.").arg(Quoted()));
+            } else if (mStart == 0) {
+                orbelin::ShowMessage(mWindow, QMessageBox::Information, tr("Find"),
+                                     tr("%1 was not found from offset %2 to the end of the file.").arg(Quoted(), from));
+            } else if (orbelin::AskQuestion(
+                           mWindow, tr("Find"),
+                           tr("%1 was not found from offset %2 to the end of the file.").arg(Quoted(), from) + "\n\n" +
+                               tr("Go on from the start of the file?"))) {
+                Run(true);
+                return;
+            }
             break;
         case FindStatus::FileError:
             orbelin::ShowMessage(mWindow, QMessageBox::Critical, tr("Find"),
@@ -90,18 +89,6 @@ void FindRunner::RunSlice() {
         case FindStatus::Running: break;
     }
     emit Ended();
-}
-
-void FindRunner::Cancel() {
-    if (!mFinder) return;
-    mFinder.reset();
-    Finish();
-    emit Ended();
-}
-
-void FindRunner::Finish() {
-    mTimer->stop();
-    mProgress.End();
 }
 
 }  // namespace dravel

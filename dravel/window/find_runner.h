@@ -8,10 +8,9 @@
 #include <string>
 
 #include "byte_finder.h"
-#include "slice_progress.h"
+#include "sliced_run.h"
 
 class QProgressDialog;
-class QTimer;
 class QWidget;
 
 namespace dravel {
@@ -19,7 +18,9 @@ namespace dravel {
 // Ctrl+F and F3 of the listing window: asks what to find and finds it in the
 // file forward from a start, in slices from the event loop, so that a search
 // through a large file leaves the window live and can be cancelled. A match
-// is announced by Found; no match gets a message, and nothing else changes.
+// is announced by Found. At the end of the data without a match it offers to
+// go on from the start of the file up to where it began; no match at all gets
+// a message, and nothing else changes.
 class FindRunner : public QObject {
     Q_OBJECT
 
@@ -37,9 +38,9 @@ public:
 
     // How long a search goes before it shows its progress, and how many bytes
     // one step of a slice looks at.
-    void SetProgressDelay(int milliseconds) { mProgress.SetDelay(milliseconds); }
+    void SetProgressDelay(int milliseconds) { mSlices->SetProgressDelay(milliseconds); }
     void SetStepBytes(std::uint64_t bytes) { mStepBytes = bytes; }
-    QProgressDialog* Progress() const { return mProgress.Dialog(); }
+    QProgressDialog* Progress() const { return mSlices->Progress(); }
 
 signals:
     void Found(std::uint32_t offset);
@@ -47,18 +48,22 @@ signals:
     void Ended();
 
 private:
-    void Run(const std::string& path, std::uint64_t length, std::uint64_t start);
-    void RunSlice();
-    void Cancel();
+    // From mStart to the end of the data, or, wrapped, from the start of the
+    // file to a match that begins before mStart.
+    void Run(bool wrapped);
     void Finish();
+    QString Quoted() const { return tr("\"%1\"").arg(mText); }
 
     QWidget* mWindow;
     QString mText;
     bool mAsText = false;
     std::optional<FindPattern> mPattern;
+    std::string mPath;
+    std::uint64_t mLength = 0;
+    std::uint64_t mStart = 0;
+    bool mWrapped = false;
     std::unique_ptr<ByteFinder> mFinder;
-    QTimer* mTimer = nullptr;
-    orbelin::SliceProgress mProgress;
+    orbelin::SlicedRun* mSlices;
     std::uint64_t mStepBytes = std::uint64_t{8} << 20;
 };
 

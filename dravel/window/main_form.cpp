@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -14,12 +15,16 @@
 #include "exe_header.h"
 #include "exe_names.h"
 #include "find_runner.h"
-#include "go_to_dialog.h"
+#include "hex_text.h"
 #include "language_entries.h"
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
+<<<<<<< HEAD
 #include "names_dialog.h"
+=======
+#include "offset_dialog.h"
+>>>>>>> i24shape
 #include "startup.h"
 #include "translations.h"
 #include "twips.h"
@@ -33,8 +38,12 @@ using orbelin::TwipsY;
 namespace {
 
 constexpr std::array<double, 4> kColumnShares = {0.15, 0.24, 0.18, 0.39};
+// How long the first page waits for a window manager's maximise.
+constexpr int kMaximiseWait = 3000;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString OffsetQText(std::uint32_t offset) { return Utf8(orbelin::OffsetText(offset)); }
 
 }  // namespace
 
@@ -116,23 +125,40 @@ void MainForm::Activate() {
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
     Relayout(size());
-    Maximise();
+    const bool maximiseToCome = Maximise();
     DecoderState& state = mDecoder.State();
     state.PageStart = 0;
     SetupGrid();
     if (!state.ListingShown) {
-        mModel->BeginPage();
-        mPager.StartPage(*mModel);
-        mModel->EndPage();
-        state.ListingShown = true;
-        setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
-        mModel->SetHeaders({Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryBytesHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryMnemonicHeader)),
-                            Utf8(mLanguage.Entry(orbelin::kEntryOperandsHeader))});
+        // The first page fills the window the maximise gives; a window
+        // manager gives it later, with a resize (or not at all).
+        mFirstPageWaits = maximiseToCome;
+        if (mFirstPageWaits) {
+            QTimer::singleShot(kMaximiseWait, this, &MainForm::ListFirstPage);
+        } else {
+            ListFirstPage();
+        }
     }
     mGrid->setFocus();
     mActivating = false;
+}
+
+void MainForm::ListFirstPage() {
+    mFirstPageWaits = false;
+    DecoderState& state = mDecoder.State();
+    if (state.ListingShown || mEnded) return;
+    mModel->BeginPage();
+    mPager.StartPage(*mModel);
+    mModel->EndPage();
+    state.ListingShown = true;
+    setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
+    mModel->SetHeaders(
+        {Utf8(mLanguage.Entry(orbelin::kEntryOffsetHeader)), Utf8(mLanguage.Entry(orbelin::kEntryBytesHeader)),
+         Utf8(mLanguage.Entry(orbelin::kEntryMnemonicHeader)), Utf8(mLanguage.Entry(orbelin::kEntryOperandsHeader))});
+    // As the grid's focus does when it comes with rows to show.
+    if (!mGrid->currentIndex().isValid() && mModel->rowCount() > 0) {
+        mGrid->selectionModel()->setCurrentIndex(mModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void MainForm::FailStartup(const orbelin::FileFailure& failure) {
@@ -170,6 +196,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
         resize(width() <= minWidth ? minWidth : width(), height() <= minHeight ? minHeight : height());
     }
     Relayout(size());
+    if (mFirstPageWaits) ListFirstPage();
 }
 
 void MainForm::Relayout(QSize windowSize) {
@@ -179,27 +206,35 @@ void MainForm::Relayout(QSize windowSize) {
     mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(*this, 240),
                     mGrid->y() + mGrid->height() + TwipsY(*this, 60));
     SetColumnWidths();
+    // The visible rows are the rows that fit whole: the grid's height inside
+    // its frame in whole rows, less the header row (as high as a row). A row
+    // more would be cut at the bottom and bring a scroll bar. The first page
+    // is laid out by the same rule, for the size the window is given.
     const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
-    mDecoder.State().VisibleRows = static_cast<std::int16_t>(mGrid->height() / rowHeight - 1);
+    const int inside = mGrid->height() - 2 * mGrid->frameWidth();
+    mDecoder.State().VisibleRows = static_cast<std::int16_t>(inside / rowHeight - 1);
 }
 
-void MainForm::Maximise() {
+bool MainForm::Maximise() {
     showMaximized();
-    // A window manager maximises later; lay out for the size it will give
-    // now, so that the first page fills the window. Without one the window
-    // keeps its size, and the layout it has.
-    if (QScreen* shown = screen();
-        shown != nullptr && size() != shown->availableGeometry().size() && MaximiseWillCome(*this)) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        const QSize target = shown->availableGeometry().size().shrunkBy(frame);
-        if (target.isValid()) Relayout(target);
-    }
+    // A window manager maximises later: lay out for the size it says it
+    // will give, the best guess should it never come. Its own resize is the
+    // last word: a manager may take its frame away from a maximised window.
+    // Without one the window keeps its size, and the layout it has.
+    QScreen* shown = screen();
+    if (shown == nullptr || size() == shown->availableGeometry().size() || !MaximiseWillCome(*this)) return false;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize target = shown->availableGeometry().size().shrunkBy(frame);
+    if (target.isValid()) Relayout(target);
+    return true;
 }
 
 void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
+    // The keys wait for the first page.
+    if (!mDecoder.State().ListingShown) return;
     // Built out of sight and drawn once.
     mGrid->setUpdatesEnabled(false);
     mModel->BeginPage();
@@ -230,11 +265,39 @@ void MainForm::GoTo(std::uint32_t offset) {
 }
 
 void MainForm::OpenGoTo() {
-    if (!mDecoder.State().ListingShown || findChild<GoToDialog*>() != nullptr) return;
-    auto* dialog = new GoToDialog(mDecoder.State().FileLength, ReadExeHeader(mDecoder.State().FileData), this);
+    if (!mDecoder.State().ListingShown || findChild<orbelin::OffsetDialog*>() != nullptr) return;
+    const std::uint32_t length = mDecoder.State().FileLength;
+    auto* dialog = new orbelin::OffsetDialog(
+        [length](std::uint32_t offset) {
+            if (length == 0) return tr("The file is empty: there is no offset to go to.");
+            if (offset >= length) {
+                return tr("Offset %1 is past the end of the data: the last byte is at %2.")
+                    .arg(OffsetQText(offset), OffsetQText(length - 1));
+            }
+            return QString();
+        },
+        this);
+    const ExeHeader header = ReadExeHeader(mDecoder.State().FileData);
+    if (header.EntryPoint) {
+        dialog->AddPlace("EntryPoint", tr("Entry point (%1)").arg(OffsetQText(*header.EntryPoint)), *header.EntryPoint);
+    }
+    if (header.CodeSection) {
+        const QString name = Utf8(header.CodeSectionName);
+        const QString at = OffsetQText(*header.CodeSection);
+        dialog->AddPlace("CodeSection",
+                         name.isEmpty() ? tr("Code segment (%1)").arg(at) : tr("Code section %1 (%2)").arg(name, at),
+                         *header.CodeSection);
+    }
+    dialog->SetText(mGoToText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
-    connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mGoToText = dialog->Text();
+        GoTo(dialog->Offset());
+    });
+    connect(dialog, &QDialog::rejected, mGrid, [this, dialog] {
+        mGoToText = dialog->Text();
+        mGrid->setFocus();
+    });
     dialog->open();
 }
 

@@ -37,7 +37,8 @@ public:
     void PreviousPage();
     void LastPage();
     void GoTo(std::uint32_t offset);
-    // Ctrl+G: the go-to dialog, window-modal; an offset chosen there is listed from.
+    // Ctrl+G: the go-to dialog, window-modal, with the text typed last time;
+    // an offset chosen there is listed from.
     void OpenGoTo();
     // Ctrl+N: the program's names, read on first need; the one chosen is listed from.
     void OpenNames();
@@ -55,7 +56,10 @@ private:
     void SetupGrid();
     void SetColumnWidths();
     void Relayout(QSize windowSize);
-    void Maximise();
+    // True when a window manager is still to maximise the window.
+    bool Maximise();
+    // Start-up's first page, with the caption and the column headers.
+    void ListFirstPage();
     void ShowPage(const std::function<void(RowSink&)>& list);
     void OnCharTyped(QChar character);
     void OnPageKey(int key);
@@ -69,7 +73,13 @@ private:
     ListingModel* mModel;
     QPushButton* mCommand1;
     FindRunner* mFind;
+<<<<<<< HEAD
     std::unique_ptr<ExeNames> mNames;
+=======
+    QString mGoToText;
+    // The first listing waits for a window manager's maximise.
+    bool mFirstPageWaits = false;
+>>>>>>> i24shape
     bool mActivating = false;
     bool mEnded = false;
 };

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,20 +24,6 @@ fs::path Utf8Path(const std::string& text) { return fs::path(std::u8string(text.
 
 class SpecialFilesTest : public testing::Test {
 protected:
-#ifndef _WIN32
-    fs::path Fifo(const std::string& name) {
-        const fs::path path = mTop / name;
-        EXPECT_TRUE(MakeFifo(path)) << std::strerror(errno);
-        return path;
-    }
-
-    fs::path Socket(const std::string& name) {
-        const fs::path path = mTop / name;
-        EXPECT_TRUE(MakeSocketFile(path)) << std::strerror(errno);
-        return path;
-    }
-#endif
-
     TempFolder mFolder{"special"};
     const fs::path& mTop = mFolder.Path();
 };
@@ -42,50 +31,43 @@ protected:
 // Every kind of path that is not a regular file is refused at once (a FIFO
 // without a writer must not block the open) with a reason naming its kind.
 TEST_F(SpecialFilesTest, OnlyRegularFilesAreRead) {
-#ifdef _WIN32
-    // A pipe server that never writes: reading would wait for ever.
-    const NamedPipe pipe("orbelin-special-files");
-    ASSERT_TRUE(pipe.Made());
-#else
-    const fs::path fifo = Fifo("fifo");
-    const fs::path socket = Socket("socket");
-#endif
-    fs::create_directory(mTop / "folder");
     const struct {
-        fs::path Path;
+        SpecialKind Kind;
         const char* Reason;
-    } cases[] = {
-#ifdef _WIN32
-        {pipe.Path(), "Not a regular file (a FIFO)"},
-        {"NUL", "Not a regular file (a character device)"},
-        {"\\\\.\\NUL", "Not a regular file (a character device)"},
-        {"C:\\", "Is a directory"},
-#else
-        {fifo, "Not a regular file (a FIFO)"},
-        {socket, "Not a regular file (a socket)"},
-        {"/dev/zero", "Not a regular file (a character device)"},
-        {"/dev/null", "Not a regular file (a character device)"},
-#endif
-        {mTop / "folder", "Is a directory"},
-        {mTop / "missing", "No such file or directory"},
-        {mTop / "missing-folder" / "file", "No such file or directory"},
+    } kinds[] = {
+        {SpecialKind::Fifo, "Not a regular file (a FIFO)"},
+        {SpecialKind::Socket, "Not a regular file (a socket)"},
+        {SpecialKind::Device, "Not a regular file (a character device)"},
+        {SpecialKind::Folder, "Is a directory"},
     };
-    for (const auto& c : cases) {
+    std::vector<std::unique_ptr<SpecialFile>> made;
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const auto& kind : kinds) {
+        if (!SpecialKindMissing(kind.Kind).empty()) continue;
+        made.push_back(std::make_unique<SpecialFile>(kind.Kind, mTop / ("special" + std::to_string(made.size()))));
+        ASSERT_TRUE(made.back()->Made()) << made.back()->Problem();
+        cases.emplace_back(made.back()->Path(), kind.Reason);
+    }
+    for (const auto& other : SystemSpecialPaths()) cases.push_back(other);
+    cases.emplace_back((mTop / "missing").string(), "No such file or directory");
+    cases.emplace_back((mTop / "missing-folder" / "file").string(), "No such file or directory");
+    for (const auto& [path, reason] : cases) {
+        std::error_code unknown;
+        const fs::file_type before = fs::status(path, unknown).type();
         std::string text = "old";
         orbelin::FileFailure textFailure;
-        EXPECT_FALSE(orbelin::ReadFileText(c.Path.string(), text, textFailure)) << c.Path;
-        EXPECT_EQ(textFailure.Path, c.Path.string());
-        EXPECT_EQ(textFailure.Reason, c.Reason) << c.Path;
+        EXPECT_FALSE(orbelin::ReadFileText(path, text, textFailure)) << path;
+        EXPECT_EQ(textFailure.Path, path);
+        EXPECT_EQ(textFailure.Reason, reason) << path;
         std::vector<std::uint8_t> bytes;
         orbelin::FileFailure bytesFailure;
-        EXPECT_FALSE(orbelin::ReadFileBytes(c.Path.string(), bytes, bytesFailure)) << c.Path;
-        EXPECT_EQ(bytesFailure.Path, c.Path.string());
-        EXPECT_EQ(bytesFailure.Reason, c.Reason) << c.Path;
+        EXPECT_FALSE(orbelin::ReadFileBytes(path, bytes, bytesFailure)) << path;
+        EXPECT_EQ(bytesFailure.Path, path);
+        EXPECT_EQ(bytesFailure.Reason, reason) << path;
+        // Refused, and left as it was.
+        EXPECT_EQ(fs::status(path, unknown).type(), before) << path;
     }
     EXPECT_FALSE(fs::exists(mTop / "missing"));
-#ifndef _WIN32
-    EXPECT_TRUE(fs::is_fifo(fifo));
-#endif
 }
 
 TEST_F(SpecialFilesTest, RegularFilesReadWholeAndByRange) {
@@ -112,32 +94,34 @@ TEST_F(SpecialFilesTest, RegularFilesReadWholeAndByRange) {
 // The hand-off files go through the same open: a FIFO named language.ini or
 // as the language file fails the load with its path instead of hanging.
 TEST_F(SpecialFilesTest, HandOffFilesThatAreFifosFailTheLoad) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no FIFO in a folder; a named pipe is refused in OnlyRegularFilesAreRead";
-#else
     const fs::path root = mTop / "host";
     fs::create_directories(root / "DRV");
     orbelin::LanguageTable table;
     orbelin::FileFailure failure;
 
-    Fifo("host/language.ini");
+    const SpecialFile ini(SpecialKind::Fifo, root / "language.ini");
+    if (ini.Path() != (root / "language.ini").string()) {
+        GTEST_SKIP() << "this system has no FIFO in a folder; a named pipe is refused in OnlyRegularFilesAreRead";
+    }
+    ASSERT_TRUE(ini.Made()) << ini.Problem();
     EXPECT_FALSE(table.Load(root.string(), failure));
     EXPECT_EQ(failure.Path, (root / "language.ini").string());
     EXPECT_EQ(failure.Reason, "Not a regular file (a FIFO)");
 
     fs::remove(root / "language.ini");
     std::ofstream(root / "language.ini") << "English";
-    Fifo("host/English.lng");
+    const SpecialFile language(SpecialKind::Fifo, root / "English.lng");
+    ASSERT_TRUE(language.Made()) << language.Problem();
     EXPECT_FALSE(table.Load(root.string(), failure));
     EXPECT_EQ(failure.Path, (root / "English.lng").string());
     EXPECT_EQ(failure.Reason, "Not a regular file (a FIFO)");
 
     std::string field;
-    Fifo("input.txt");
+    const SpecialFile input(SpecialKind::Fifo, mTop / "input.txt");
+    ASSERT_TRUE(input.Made()) << input.Problem();
     EXPECT_FALSE(orbelin::ReadFirstField((mTop / "input.txt").string(), field, failure));
     EXPECT_EQ(failure.Path, (mTop / "input.txt").string());
     EXPECT_EQ(failure.Reason, "Not a regular file (a FIFO)");
-#endif
 }
 
 // Paths are UTF-8 whatever the system: names beyond ASCII (as a hand-off file

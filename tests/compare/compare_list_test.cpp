@@ -35,13 +35,9 @@ struct Fixtures {
         Write("caf\xC3\xA9", "ABC");
         Write("\xCE\xB1\xCE\xB2\xCE\xB3", "AXBC");
         fs::create_directory(Dir / "dir");
-#ifdef _WIN32
-        // The FIFO of these cases is a named pipe; a socket file has no counterpart.
-        EXPECT_TRUE(mPipe.Made());
-#else
-        EXPECT_TRUE(orbelin::test::MakeFifo(Dir / "fifo"));
-        EXPECT_TRUE(orbelin::test::MakeSocketFile(Dir / "socket"));
-#endif
+        EXPECT_TRUE(mFifo.Made()) << mFifo.Problem();
+        EXPECT_TRUE(mSocket.Made() || !orbelin::test::SpecialKindMissing(orbelin::test::SpecialKind::Socket).empty())
+            << mSocket.Problem();
         Sparse("huge", 5 * kGiB, false);
         Sparse("huge-changed", 5 * kGiB, true);
         Sparse("huger", 6 * kGiB, false);
@@ -69,16 +65,14 @@ struct Fixtures {
             const std::size_t close = text.find('}', i);
             if (text[i] == '{' && close != std::string_view::npos) {
                 const std::string_view name = text.substr(i + 1, close - i - 1);
-#ifdef _WIN32
-                if (name == "fifo") {
-                    out += mPipe.Path();
-                    i = close;
-                    continue;
-                }
-#endif
                 const std::u8string path = (Dir / Name(name)).u8string();
-                out += name == "device" ? std::string(orbelin::test::kCharacterDevice)
-                                        : std::string(path.begin(), path.end());
+                if (name == "device") {
+                    out += orbelin::test::kCharacterDevice;
+                } else if (name == "fifo") {
+                    out += mFifo.Path();
+                } else {
+                    out += std::string(path.begin(), path.end());
+                }
                 i = close;
             } else {
                 out += text[i];
@@ -89,9 +83,8 @@ struct Fixtures {
 
     orbelin::test::TempFolder Folder{"compare-list-test"};
     const fs::path& Dir = Folder.Path();
-#ifdef _WIN32
-    const orbelin::test::NamedPipe mPipe{"orbelin-compare-list-test"};
-#endif
+    const orbelin::test::SpecialFile mFifo{orbelin::test::SpecialKind::Fifo, Dir / "fifo"};
+    const orbelin::test::SpecialFile mSocket{orbelin::test::SpecialKind::Socket, Dir / "socket"};
 };
 
 struct ListCase {
@@ -177,10 +170,10 @@ ToolRun RunCompareList(const std::string& args, const fs::path& dir, std::string
 
 TEST_P(CompareList, PrintsTheListLines) {
     const ListCase& c = GetParam();
-#ifdef _WIN32
-    if (c.Args.find("/dev/full") != std::string_view::npos) GTEST_SKIP() << "Windows has no device that is always full";
-    if (c.Args.find("{socket}") != std::string_view::npos) GTEST_SKIP() << "Windows has no socket files";
-#endif
+    const std::string_view noFull = orbelin::test::FullDeviceMissing();
+    if (c.Args.find("/dev/full") != std::string_view::npos && !noFull.empty()) GTEST_SKIP() << noFull;
+    const std::string_view noSocket = orbelin::test::SpecialKindMissing(orbelin::test::SpecialKind::Socket);
+    if (c.Args.find("{socket}") != std::string_view::npos && !noSocket.empty()) GTEST_SKIP() << noSocket;
     const Fixtures fixtures;
     const ToolRun run = RunCompareList(fixtures.Expand(c.Args), fixtures.Dir, c.CodePage);
 

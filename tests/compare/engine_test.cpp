@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -76,31 +77,6 @@ private:
 public:
     const fs::path& Path = mFolder.Path();
 };
-
-enum class FileKind { Missing, Directory, Fifo, Socket, DevZero };
-
-// A path of the kind: made in dir, or a device of the system. On Windows a
-// FIFO is a named pipe, and there is no socket file.
-std::string SpecialFile(const TempDir& dir, FileKind kind) {
-    const std::string path = (dir.Path / "special").string();
-    switch (kind) {
-        case FileKind::Missing: return path;
-        case FileKind::Directory: fs::create_directory(path); return path;
-#ifdef _WIN32
-        case FileKind::Fifo: {
-            static const orbelin::test::NamedPipe pipe("orbelin-compare-engine-test");
-            EXPECT_TRUE(pipe.Made());
-            return pipe.Path();
-        }
-        case FileKind::Socket: return path;
-#else
-        case FileKind::Fifo: EXPECT_TRUE(orbelin::test::MakeFifo(path)); return path;
-        case FileKind::Socket: EXPECT_TRUE(orbelin::test::MakeSocketFile(path)); return path;
-#endif
-        case FileKind::DevZero: return std::string(orbelin::test::kCharacterDevice);
-    }
-    return path;
-}
 
 // Markup: the file's bytes are the characters outside the brackets; the
 // bracketed ones are the bytes the run lists from that file.
@@ -314,16 +290,17 @@ TEST(CompareRun, EmptyRangeNeverWraps) {
 // wait for a FIFO's writer) with a reason, and nothing is created.
 struct FileErrorCase {
     std::string_view Name;
-    FileKind Kind;
+    // None: a path where nothing is.
+    std::optional<orbelin::test::SpecialKind> Kind;
     std::string_view Reason;
 };
 
 constexpr FileErrorCase kFileErrorCases[] = {
-    {"Missing", FileKind::Missing, "No such file or directory"},
-    {"Directory", FileKind::Directory, "Is a directory"},
-    {"Fifo", FileKind::Fifo, "Not a regular file (a FIFO)"},
-    {"Socket", FileKind::Socket, "Not a regular file (a socket)"},
-    {"DevZero", FileKind::DevZero, "Not a regular file (a character device)"},
+    {"Missing", std::nullopt, "No such file or directory"},
+    {"Directory", orbelin::test::SpecialKind::Folder, "Is a directory"},
+    {"Fifo", orbelin::test::SpecialKind::Fifo, "Not a regular file (a FIFO)"},
+    {"Socket", orbelin::test::SpecialKind::Socket, "Not a regular file (a socket)"},
+    {"DevZero", orbelin::test::SpecialKind::Device, "Not a regular file (a character device)"},
 };
 
 void PrintTo(const FileErrorCase& c, std::ostream* os) { *os << c.Name; }
@@ -332,12 +309,17 @@ class FileErrorTable : public ::testing::TestWithParam<FileErrorCase> {};
 
 TEST_P(FileErrorTable, NamesTheFileAndCreatesNothing) {
     const FileErrorCase& c = GetParam();
-#ifdef _WIN32
-    if (c.Kind == FileKind::Socket) GTEST_SKIP() << "Windows has no socket files";
-#endif
+    if (c.Kind && !orbelin::test::SpecialKindMissing(*c.Kind).empty()) {
+        GTEST_SKIP() << orbelin::test::SpecialKindMissing(*c.Kind);
+    }
     TempDir dir;
     const std::string present = dir.Write("present", "abc");
-    const std::string special = SpecialFile(dir, c.Kind);
+    std::optional<orbelin::test::SpecialFile> made;
+    if (c.Kind) {
+        made.emplace(*c.Kind, dir.Path / "special");
+        ASSERT_TRUE(made->Made()) << made->Problem();
+    }
+    const std::string special = made ? made->Path() : (dir.Path / "special").string();
     const std::vector<fs::path> before = dir.Entries();
 
     std::uint64_t length = 7;

@@ -52,7 +52,11 @@ constexpr ParseCase kParseCases[] = {
     {"SplitPair", "8 B", "(none)"},
     {"OneQuestionMark", "8B ?5", "(none)"},
     {"NotHex", "8B GG", "(none)"},
-    {"Prefix", "0x8B", "(none)"},
+    {"Prefix", "0x8B", "8B"},
+    {"PrefixPerGroup", "0x8B45 0X08 ??", "8B 45 08 ??"},
+    {"PrefixAlone", "0x", "(none)"},
+    {"PrefixThenSpace", "0x 8B", "(none)"},
+    {"PrefixInsideGroup", "8B0x45", "(none)"},
 };
 // clang-format on
 
@@ -97,7 +101,7 @@ protected:
             if (finder.Position() != last + budget) return -3;
             last = finder.Position();
         }
-        if (finder.Status() == FindStatus::Found) return static_cast<std::int64_t>(finder.MatchOffset());
+        if (finder.Status() == FindStatus::Found) return static_cast<std::int64_t>(finder.Position());
         return finder.Status() == FindStatus::NotFound ? -1 : -4;
     }
 
@@ -158,7 +162,7 @@ TEST_F(FinderFiles, TextInTheCodePage) {
     orbelin::FileFailure failure;
     ASSERT_TRUE(finder.Start(path, *TextPattern("Αθήνα", orbelin::CodePage("windows-1253")), 0, UINT64_MAX, failure));
     EXPECT_EQ(finder.Step(UINT64_MAX), FindStatus::Found);
-    EXPECT_EQ(finder.MatchOffset(), 60u);
+    EXPECT_EQ(finder.Position(), 60u);
 }
 
 // Matches that straddle the edge between two reads, with the anchor on

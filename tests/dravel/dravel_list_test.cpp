@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -281,9 +282,7 @@ TEST(DravelListHelp, GoesToStandardOutput) {
 }
 
 TEST(DravelListOutput, AFullDeviceExitsOne) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device that is always full";
-#endif
+    if (!orbelin::test::FullDeviceMissing().empty()) GTEST_SKIP() << orbelin::test::FullDeviceMissing();
     const ListRun run = RunList(WriteFile(PagingFile()) + " >/dev/full");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "dravel-list: cannot write the output: No space left on device\n");
@@ -315,41 +314,31 @@ protected:
         if (kind.front() != '{') return std::string(kind);
         if (kind == "{missing}") return TestPath(".missing");
         if (kind == "{dir}") return testing::TempDir();
-#ifdef _WIN32
-        // A named pipe stands for the FIFO; there are no socket files.
-        if (kind == "{fifo}") {
-            mPipe = std::make_unique<orbelin::test::NamedPipe>("orbelin-dravel-list-test");
-            EXPECT_TRUE(mPipe->Made());
-            return mPipe->Path();
-        }
-        if (kind == "{socket}") return {};
-#endif
         mMade = TestPath(".special");
         std::filesystem::remove(mMade);
-#ifndef _WIN32
-        if (kind == "{fifo}") {
-            EXPECT_TRUE(orbelin::test::MakeFifo(mMade)) << std::strerror(errno);
-        } else if (kind == "{socket}") {
-            EXPECT_TRUE(orbelin::test::MakeSocketFile(mMade)) << std::strerror(errno);
-        } else
-#endif
-        {
-            // Sparse: no disk space, and refused before anything is read.
-            std::ofstream(mMade, std::ios::binary);
-            std::filesystem::resize_file(mMade, std::uint64_t{1} << 32);
+        if (kind == "{fifo}" || kind == "{socket}") {
+            const auto special =
+                kind == "{fifo}" ? orbelin::test::SpecialKind::Fifo : orbelin::test::SpecialKind::Socket;
+            mMissing = orbelin::test::SpecialKindMissing(special);
+            if (!mMissing.empty()) return {};
+            mSpecial.emplace(special, mMade);
+            EXPECT_TRUE(mSpecial->Made()) << mSpecial->Problem();
+            return mSpecial->Path();
         }
+        // Sparse: no disk space, and refused before anything is read.
+        std::ofstream(mMade, std::ios::binary);
+        std::filesystem::resize_file(mMade, std::uint64_t{1} << 32);
         return mMade;
     }
 
     std::string mMade;
-#ifdef _WIN32
-    std::unique_ptr<orbelin::test::NamedPipe> mPipe;
-#endif
+    std::optional<orbelin::test::SpecialFile> mSpecial;
+    std::string_view mMissing;
 };
 
 TEST_P(DravelListUnreadable, NamesTheFileAndTheReason) {
     const std::string path = MakePath(GetParam().Path);
-    if (path.empty()) GTEST_SKIP() << "no such file on this system";
+    if (path.empty()) GTEST_SKIP() << mMissing;
     const ListRun run = RunList(path);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");

@@ -7,12 +7,14 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "exe_files.h"
+#include "tool_run.h"
 
 namespace dravel::test {
 namespace {
@@ -165,32 +167,30 @@ TEST(ExeHeaderCut, FindsOnlyOffsetsInsideTheFile) {
 
 // A real program from Debian's i386 packages, against readelf's reading of it.
 TEST(ExeHeaderReal, DebianLibrary) {
-#ifdef _WIN32
-    GTEST_SKIP() << "readelf and the i386 library are the build system's";
-#else
     const char* const path = "/usr/lib32/libc.so.6";
     const std::vector<std::uint8_t> bytes = ReadWhole(path);
     if (bytes.empty()) GTEST_SKIP() << path << " is not on this machine";
+    const orbelin::test::ToolRun readelf =
+        orbelin::test::RunTool(std::string("readelf -hSW ") + path, testing::TempDir() + "readelf.err");
+    ASSERT_EQ(readelf.Status, 0) << readelf.Err;
     unsigned entry = 0, offset = 0;
     char name[64] = {};
-    FILE* readelf = ::popen("readelf -hSW /usr/lib32/libc.so.6", "r");
-    ASSERT_NE(readelf, nullptr);
-    char line[512];
     bool codeFound = false;
-    while (std::fgets(line, sizeof line, readelf) != nullptr) {
-        std::sscanf(line, " Entry point address: %x", &entry);
+    std::istringstream lines(readelf.Out);
+    for (std::string line; std::getline(lines, line);) {
+        std::sscanf(line.c_str(), " Entry point address: %x", &entry);
         // The code section is the one holding the entry point (.text, not the .plt before it).
         unsigned address = 0, at = 0, size = 0;
         char section[64], type[32];
-        if (!codeFound && std::strchr(line, ']') != nullptr &&
-            std::sscanf(std::strchr(line, ']') + 1, "%63s %31s %x %x %x", section, type, &address, &at, &size) == 5 &&
+        const std::size_t close = line.find(']');
+        if (!codeFound && close != std::string::npos &&
+            std::sscanf(line.c_str() + close + 1, "%63s %31s %x %x %x", section, type, &address, &at, &size) == 5 &&
             entry >= address && entry - address < size && std::strcmp(type, "NOBITS") != 0) {
             codeFound = true;
             offset = at;
             std::strcpy(name, section);
         }
     }
-    ::pclose(readelf);
     ASSERT_TRUE(codeFound);
     ASSERT_NE(entry, 0u);
     const ExeHeader header = Read(bytes);
@@ -199,7 +199,6 @@ TEST(ExeHeaderReal, DebianLibrary) {
     EXPECT_EQ(header.EntryPoint, entry);
     EXPECT_EQ(header.CodeSection, offset);
     EXPECT_EQ(header.CodeSectionName, name);
-#endif
 }
 
 }  // namespace

@@ -38,10 +38,12 @@
 #include "frm_main.h"
 #include "frm_results.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "language_entries.h"
 #include "line_text_source.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
+#include "offset_dialog.h"
 #include "path_combo_box.h"
 #include "result_list_model.h"
 #include "result_list_view.h"
@@ -59,32 +61,18 @@ QString EntryText(int entry) { return "E" + QString::number(entry); }
 
 // A host folder with language.ini, English.lng (entry k reads "E<k>"),
 // plugins/out.dat and the program's own folder CMP.
-class HostFolder {
+class HostFolder : public orbelin::test::HostFolder {
 public:
-    HostFolder() {
-        QDir(mDir.path()).mkpath("CMP");
-        QDir(mDir.path()).mkpath("plugins");
-        QDir(mDir.path()).mkpath("data");
-        Write("language.ini", "English\r\n");
+    HostFolder() : orbelin::test::HostFolder("CMP") {
+        QDir(Path("")).mkpath("plugins");
+        QDir(Path("")).mkpath("data");
         QByteArray records;
         for (int k = 1; k <= 1000; ++k) records += QByteArray::number(k) + ",\"E" + QByteArray::number(k) + "\"\r\n";
-        Write("English.lng", records);
-    }
-
-    QString ProgramDir() const { return mDir.path() + "/CMP"; }
-    QString Path(const QString& name) const { return mDir.path() + "/" + name; }
-
-    void Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        UseLanguage("English", records);
     }
 
     // Writes a data file and returns its path.
-    QString Data(const QString& name, const QByteArray& bytes) const {
-        Write("data/" + name, bytes);
-        return Path("data/" + name);
-    }
+    QString Data(const QString& name, const QByteArray& bytes) const { return Write("data/" + name, bytes); }
 
     // A file of zeros (a hole, taking no room) but for one byte at offset.
     QString Sparse(const QString& name, qint64 length, qint64 offset = -1) const {
@@ -99,21 +87,14 @@ public:
     }
 
     // A path in data/ that is not a regular file: "missing", "fifo",
-    // "socket", "folder", or "/dev/zero" itself.
-    QString Special(const QString& kind) const {
-        if (kind == "/dev/zero") return kind;
+    // "socket", "folder", or the system's device ("/dev/zero").
+    QString Special(const QString& kind) {
         const QString path = Path("data/" + kind);
-        const QByteArray native = QFile::encodeName(path);
-        bool made = true;
-        if (kind == "fifo") {
-            made = orbelin::test::MakeFifo(native.toStdString());
-        } else if (kind == "folder") {
-            made = QDir().mkdir(path);
-        } else if (kind == "socket") {
-            made = orbelin::test::MakeSocketFile(native.toStdString());
-        }
-        if (!made) qFatal("cannot make %s", qPrintable(path));
-        return path;
+        if (kind == "missing") return path;
+        mSpecials.push_back(std::make_unique<orbelin::test::SpecialFile>(orbelin::test::SpecialKindNamed(kind),
+                                                                         QFile::encodeName(path).toStdString()));
+        if (!mSpecials.back()->Made()) qFatal("%s", mSpecials.back()->Problem().c_str());
+        return QString::fromStdString(mSpecials.back()->Path());
     }
 
     QStringList DataEntries() const {
@@ -127,7 +108,7 @@ public:
     }
 
 private:
-    QTemporaryDir mDir;
+    std::vector<std::unique_ptr<orbelin::test::SpecialFile>> mSpecials;
 };
 
 template <typename T>
@@ -262,13 +243,16 @@ private slots:
         QFETCH(QString, becomes);
         HostFolder host;
         host.List({host.Data("a", "a"), host.Data("b", "b")});
+        std::optional<orbelin::test::SpecialFile> special;
         if (broken == "short") {
             host.Write("English.lng", "1,one\r\n2,two\r\n");
         } else {
             QVERIFY(QFile::remove(host.Path(broken)));
-            const QByteArray path = QFile::encodeName(host.Path(broken));
-            if (becomes == "fifo") QVERIFY(orbelin::test::MakeFifo(path.toStdString()));
-            if (becomes == "folder") QVERIFY(QDir().mkdir(host.Path(broken)));
+            const std::string path = QFile::encodeName(host.Path(broken)).toStdString();
+            if (becomes == "fifo" || becomes == "folder") {
+                special.emplace(orbelin::test::SpecialKindNamed(becomes), path);
+                QVERIFY2(special->Made(), special->Problem().c_str());
+            }
             if (becomes == "/dev/zero") QVERIFY(QFile::link(becomes, host.Path(broken)));
         }
         FrmMain form(host.ProgramDir());
@@ -1239,7 +1223,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("problem");
-        const QString badText = "Type an offset in hex digits, with or without 0x, or as 0000:1A2F.";
+        const QString badText =
+            "\"%1\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing's "
+            "form (0000:1A2F).";
         QTest::newRow("before the first line") << "0" << 0 << "";
         QTest::newRow("the first line") << "0x100" << 0 << "";
         QTest::newRow("between two runs") << "200" << 100 << "";
@@ -1249,8 +1235,8 @@ private slots:
         QTest::newRow("past the last line") << "61B81" << -1
                                             << "No line is at or after offset 0006:1B81: the last line is at "
                                                "offset 0006:1B80.";
-        QTest::newRow("past 32 bits") << "100000000" << -1 << badText;
-        QTest::newRow("not an offset") << "12 34" << -1 << badText;
+        QTest::newRow("past 32 bits") << "100000000" << -1 << badText.arg("100000000");
+        QTest::newRow("not an offset") << "12 34" << -1 << badText.arg("12 34");
     }
 
     void goToSelectsTheFirstLineAtOrAfterTheOffset() {
@@ -1268,17 +1254,25 @@ private slots:
         auto* list = Child<ResultListView>(results, "List1");
         const int before = list->CurrentRow();
 
-        QString shownProblem;
-        bool stayed = false;
-        orbelin::test::AnswerNextModal([&](QDialog* dialog) {
-            Child<QLineEdit>(*dialog, "OffsetText")->setText(typed);
-            dialog->accept();
-            stayed = dialog->isVisible();
-            if (Child<QLabel>(*dialog, "Problem")->isVisible())
-                shownProblem = Child<QLabel>(*dialog, "Problem")->text();
-            if (stayed) dialog->reject();
-        });
         QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        auto* dialog = results.findChild<orbelin::OffsetDialog*>();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        Child<QLineEdit>(*dialog, "OffsetText")->setText(typed);
+        dialog->accept();
+        const bool stayed = dialog->isVisible();
+        QString shownProblem;
+        if (Child<QLabel>(*dialog, "Problem")->isVisible()) shownProblem = Child<QLabel>(*dialog, "Problem")->text();
+        if (stayed) dialog->reject();
+        QTRY_VERIFY(results.findChild<orbelin::OffsetDialog*>() == nullptr);
+        // Opened again, the dialog shows what was typed, ready to be typed over.
+        results.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        dialog = results.findChild<orbelin::OffsetDialog*>();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(Child<QLineEdit>(*dialog, "OffsetText")->text(), typed);
+        QCOMPARE(Child<QLineEdit>(*dialog, "OffsetText")->selectedText(), typed);
+        dialog->reject();
         QCOMPARE(shownProblem, problem);
         QCOMPARE(stayed, row < 0);
         QCOMPARE(list->CurrentRow(), row < 0 ? before : row);

@@ -5,26 +5,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 #include "find_runner.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "main_form.h"
 #include "message_recorder.h"
 #include "modal_answer.h"
+#include "translations.h"
 
 namespace dravel::test {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Types text into the find dialog once it is up, with the choice of hex
 // bytes or text, and presses OK.
@@ -58,8 +53,11 @@ private slots:
     void findListsFromTheMatch();
     void findNextMovesOn();
     void notFoundLeavesThePage();
+    void wrapsToTheStartWhenAsked_data();
+    void wrapsToTheStartWhenAsked();
     void badPatternKeepsTheDialog();
     void longSearchShowsProgressAndCancelLeavesThePage();
+    void progressCancelSpeaksTheHostLanguage();
 
 private:
     void Start(const QByteArray& target);
@@ -80,16 +78,13 @@ private:
     int Rows() const { return Grid()->model()->rowCount(); }
     const auto& Messages() const { return mRecorder->Messages(); }
 
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<orbelin::test::HostFolder> mHost;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
 void FindTest::init() {
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV", ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 
@@ -99,10 +94,8 @@ void FindTest::cleanup() {
 }
 
 void FindTest::Start(const QByteArray& target) {
-    const QString path = mDir->filePath("target.bin");
-    WriteFile(path, target);
-    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + path.toUtf8() + "\"\r\n");
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mHost->NameInput(mHost->Write("target.bin", target));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     mForm->show();
     mForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
@@ -156,8 +149,9 @@ void FindTest::findNextMovesOn() {
     Press(Qt::Key_F3);
     QCOMPARE(FirstOffset(), QString("0000:0300"));
     QCOMPARE(Messages().size(), std::size_t(1));
-    QCOMPARE(Messages()[0].Icon, QMessageBox::Information);
-    QCOMPARE(Messages()[0].Text, QString("CC was not found from offset 0000:0301 to the end of the file."));
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Question);
+    QCOMPARE(Messages()[0].Text, QString("\"CC\" was not found from offset 0000:0301 to the end of the file.\n\n"
+                                         "Go on from the start of the file?"));
     // q still goes back to the start, and F3 finds the first again.
     Press(Qt::Key_Q);
     Press(Qt::Key_F3);
@@ -173,7 +167,8 @@ void FindTest::notFoundLeavesThePage() {
     const std::uint32_t next = state.NextPageStart;
     PressFind("8B 45 09", false);
     QCOMPARE(Messages().size(), std::size_t(1));
-    QCOMPARE(Messages()[0].Text, "8B 45 09 was not found from offset " + first + " to the end of the file.");
+    QCOMPARE(Messages()[0].Text, "\"8B 45 09\" was not found from offset " + first +
+                                     " to the end of the file.\n\nGo on from the start of the file?");
     QCOMPARE(FirstOffset(), first);
     QCOMPARE(Rows(), rows);
     QCOMPARE(state.NextPageStart, next);
@@ -181,6 +176,39 @@ void FindTest::notFoundLeavesThePage() {
     PressFind("dravel", true);
     QCOMPARE(Messages().size(), std::size_t(2));
     QCOMPARE(FirstOffset(), first);
+}
+
+void FindTest::wrapsToTheStartWhenAsked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");    // the first offset after the search
+    QTest::addColumn<QString>("message");  // the message after the question, if any
+    QTest::newRow("found before the start") << "CC"
+                                            << "0000:0100"
+                                            << "";
+    // A match that begins before the start and ends past it counts.
+    QTest::newRow("across the start") << "90 8B 45"
+                                      << "0000:04FF"
+                                      << "";
+    QTest::newRow("nowhere") << "8B 45 09"
+                             << "0000:0500"
+                             << "\"8B 45 09\" was not found in the file.";
+}
+
+// F3 on the page at 500 finds from 501, where nothing follows; asked, the
+// search goes on from the start of the file.
+void FindTest::wrapsToTheStartWhenAsked() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    Start(Target());
+    mForm->GoTo(0x500);
+    mRecorder->SetAnswer(true);
+    AnswerFind(typed, false);
+    Press(Qt::Key_F3);
+    QCOMPARE(FirstOffset(), shown);
+    QCOMPARE(Messages().size(), std::size_t(message.isEmpty() ? 1 : 2));
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Question);
+    if (!message.isEmpty()) QCOMPARE(Messages()[1].Text, message);
 }
 
 void FindTest::badPatternKeepsTheDialog() {
@@ -218,6 +246,21 @@ void FindTest::longSearchShowsProgressAndCancelLeavesThePage() {
     QTRY_VERIFY(find->Progress() == nullptr);
     QCOMPARE(FirstOffset(), QString("0000:0000"));
     QVERIFY(Messages().empty());
+}
+
+void FindTest::progressCancelSpeaksTheHostLanguage() {
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, "Greek");
+    Start(QByteArray(1 << 20, '\x90'));
+    auto* find = mForm->findChild<FindRunner*>("Find");
+    find->SetProgressDelay(0);
+    find->SetStepBytes(1);
+    PressFind("CC", false);
+    QTRY_VERIFY(find->Progress() != nullptr && find->Progress()->isVisible());
+    auto* cancel = find->Progress()->findChild<QPushButton*>();
+    QCOMPARE(cancel->text(), QString("Ακύρωση"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!find->Running());
+    orbelin::UseHostLanguage("English");
 }
 
 }  // namespace dravel::test

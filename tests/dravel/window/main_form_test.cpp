@@ -6,31 +6,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "exe_files.h"
-#include "go_to_dialog.h"
 #include "hex_text.h"
+#include "host_folder.h"
 #include "listing_model.h"
 #include "message_recorder.h"
-#include "test_files.h"
+#include "offset_dialog.h"
 #include "twips.h"
 
 namespace dravel::test {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The first pixel line in cell that holds text (dark pixels), inside the
 // cell's borders; -1 if none.
@@ -74,11 +68,13 @@ private slots:
     void pagingKeys();
     void lastPageRepeatsAndQGoesBack();
     void pageOfAtMostOneRowWhenNoRowFits();
+    void pageRowsFitWholeAtEveryHeight();
     void otherKeysDoNothing();
     void pageKeys_data();
     void pageKeys();
     void goToOffersTheProgramsPlaces_data();
     void goToOffersTheProgramsPlaces();
+    void goToKeepsTheLastText();
     void escapeEnds();
     void laterActivationReloadsWithoutListing();
     void changedFileListsNewContentsOnNextKey_data();
@@ -104,11 +100,11 @@ private:
     // One key of a sequence: "a", "PgDn", "PgUp", "Home", "End", "q", or
     // "G TEXT": Ctrl+G, TEXT typed, Enter. A refused go-to leaves its dialog open.
     void Press(const QString& step);
-    GoToDialog* OpenDialog() const { return mForm->findChild<GoToDialog*>(); }
+    orbelin::OffsetDialog* OpenDialog() const { return mForm->findChild<orbelin::OffsetDialog*>(); }
     int Rows() const;
     const std::vector<orbelin::test::MessageRecorder::Message>& Messages() const { return mRecorder->Messages(); }
 
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<orbelin::test::HostFolder> mHost;
     QString mTarget;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
@@ -121,10 +117,7 @@ void MainFormTest::initTestCase() {
 }
 
 void MainFormTest::init() {
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV", ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 
@@ -134,22 +127,16 @@ void MainFormTest::cleanup() {
 }
 
 void MainFormTest::Install(const QByteArray& target) {
-    mTarget = mDir->filePath("target.bin");
-    WriteFile(mTarget, target);
-    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + mTarget.toUtf8() + "\",ignored\r\n");
+    mTarget = mHost->Write("target.bin", target);
+    mHost->NameInput(mTarget, ",ignored");
 }
 
 void MainFormTest::UseLanguage(const QString& name, int records) {
-    QFile source(ORBELIN_LANG_DIR "/" + name + ".lng");
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = source.readAll().split('\n');
-    QVERIFY(lines.size() > records);
-    WriteFile(mDir->filePath(name + ".lng"), lines.mid(0, records).join('\n') + '\n');
-    WriteFile(mDir->filePath("language.ini"), "\"" + name.toUtf8() + "\"\r\n");
+    mHost->UseHostLanguage(ORBELIN_LANG_DIR, name, records);
 }
 
 void MainFormTest::Start() {
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     QCOMPARE(mForm->windowTitle(), QString("Parsing elements..."));
     mForm->show();
     mForm->activateWindow();
@@ -157,7 +144,7 @@ void MainFormTest::Start() {
 }
 
 void MainFormTest::StartFailing() {
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     QSignalSpy ended(mForm.get(), &MainForm::Ended);
     mForm->show();
     mForm->activateWindow();
@@ -340,7 +327,7 @@ void MainFormTest::lastPageRepeatsAndQGoesBack() {
     Start();
     const int visible = mForm->Decoder().State().VisibleRows;
     // The next activation reloads a file whose second page holds three rows.
-    WriteFile(mTarget, QByteArray(visible + 3, '\x90'));
+    mHost->Write("target.bin", QByteArray(visible + 3, '\x90'));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
     auto* grid = mForm->findChild<QTableView*>("GR");
@@ -368,6 +355,29 @@ void MainFormTest::pageOfAtMostOneRowWhenNoRowFits() {
     QCOMPARE(Cell(0, 0), QString("0000:0001"));
 }
 
+// Every window height, through two row heights: a page holds the rows that
+// fit whole below the header, and no more, so that no row is cut and no
+// scroll bar comes.
+void MainFormTest::pageRowsFitWholeAtEveryHeight() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    auto* grid = mForm->findChild<QTableView*>("GR");
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const int start = mForm->height();
+    for (int height = start; height < start + 2 * rowHeight; ++height) {
+        mForm->resize(mForm->width(), height);
+        QTest::keyClick(grid, 'q');
+        QCoreApplication::processEvents();
+        const int rows = Rows();
+        const int room = grid->viewport()->height();
+        QVERIFY2(rows * rowHeight <= room,
+                 qPrintable(QString("%1 rows of %2 px in %3 px").arg(rows).arg(rowHeight).arg(room)));
+        QVERIFY2((rows + 1) * rowHeight > room,
+                 qPrintable(QString("%1 rows of %2 px in %3 px").arg(rows).arg(rowHeight).arg(room)));
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+    }
+}
+
 void MainFormTest::otherKeysDoNothing() {
     Install(QByteArray(3000, '\x90'));
     Start();
@@ -382,10 +392,10 @@ void MainFormTest::Press(const QString& step) {
     auto* grid = mForm->findChild<QTableView*>("GR");
     if (step.startsWith("G ")) {
         QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
-        GoToDialog* dialog = OpenDialog();
+        orbelin::OffsetDialog* dialog = OpenDialog();
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->isVisible());
-        auto* text = dialog->findChild<QLineEdit*>("Offset");
+        auto* text = dialog->findChild<QLineEdit*>("OffsetText");
         QTest::keyClicks(text, step.mid(2));
         QTest::keyClick(text, Qt::Key_Return);
         return;
@@ -450,12 +460,12 @@ void MainFormTest::pageKeys() {
         Press(step);
         if (QTest::currentTestFailed()) return;
     }
-    GoToDialog* dialog = OpenDialog();
+    orbelin::OffsetDialog* dialog = OpenDialog();
     if (message.isEmpty()) {
         QVERIFY(dialog == nullptr || !dialog->isVisible());
     } else {
         QVERIFY(dialog != nullptr && dialog->isVisible());
-        auto* shown = dialog->findChild<QLabel*>("Message");
+        auto* shown = dialog->findChild<QLabel*>("Problem");
         QCOMPARE(shown->text(), message);
         // Every line of the message fits: the dialog grew for it.
         QTRY_VERIFY(shown->height() >= shown->heightForWidth(shown->width()));
@@ -493,7 +503,7 @@ void MainFormTest::goToOffersTheProgramsPlaces() {
     Install(file);
     Start();
     QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_G, Qt::ControlModifier);
-    GoToDialog* dialog = OpenDialog();
+    orbelin::OffsetDialog* dialog = OpenDialog();
     QVERIFY(dialog != nullptr);
     auto* entryButton = dialog->findChild<QPushButton*>("EntryPoint");
     auto* codeButton = dialog->findChild<QPushButton*>("CodeSection");
@@ -503,6 +513,35 @@ void MainFormTest::goToOffersTheProgramsPlaces() {
     QTest::mouseClick(entryButton, Qt::LeftButton);
     QTRY_VERIFY(OpenDialog() == nullptr);
     QCOMPARE(Cell(0, 0), orbelin::OffsetText(entryOffset).c_str());
+}
+
+void MainFormTest::goToKeepsTheLastText() {
+    Install(QByteArray(3000, '\x90'));
+    Start();
+    Press("G zz");
+    orbelin::OffsetDialog* dialog = OpenDialog();
+    QVERIFY(dialog != nullptr && dialog->isVisible());
+    auto* problem = dialog->findChild<QLabel*>("Problem");
+    QVERIFY(problem->isVisible());
+    // A refusal has one look in every dialog.
+    QCOMPARE(problem->palette().color(QPalette::WindowText), QColor(0xB0, 0, 0));
+    auto* text = dialog->findChild<QLineEdit*>("OffsetText");
+    QTest::keyClicks(text, "5dd");
+    QVERIFY(!problem->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(OpenDialog() == nullptr);
+    mForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+    QTest::keyClick(mForm->findChild<QTableView*>("GR"), Qt::Key_G, Qt::ControlModifier);
+    dialog = OpenDialog();
+    QVERIFY(dialog != nullptr);
+    // Shown selected, so that typing replaces it.
+    text = dialog->findChild<QLineEdit*>("OffsetText");
+    QCOMPARE(text->text(), QString("5dd"));
+    QCOMPARE(text->selectedText(), QString("5dd"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTRY_VERIFY(OpenDialog() == nullptr);
+    QCOMPARE(Cell(0, 0), QString("0000:05DD"));
 }
 
 void MainFormTest::escapeEnds() {
@@ -517,7 +556,7 @@ void MainFormTest::escapeEnds() {
 void MainFormTest::laterActivationReloadsWithoutListing() {
     Install(QByteArray(10, '\x90'));
     Start();
-    WriteFile(mTarget, QByteArray(20, '\x90'));
+    mHost->Write("target.bin", QByteArray(20, '\x90'));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
     QCOMPARE(Rows(), 10);  // the page shown stays
@@ -543,12 +582,12 @@ void MainFormTest::changedFileListsNewContentsOnNextKey() {
     Start();
     QVERIFY(mForm->Decoder().State().VisibleRows >= 16);
     if (renamedOver) {
-        WriteFile(mDir->filePath("other.bin"), contents);
-        QCOMPARE(std::rename(QFile::encodeName(mDir->filePath("other.bin")).constData(),
+        mHost->Write("other.bin", contents);
+        QCOMPARE(std::rename(QFile::encodeName(mHost->Path("other.bin")).constData(),
                              QFile::encodeName(mTarget).constData()),
                  0);
     } else {
-        WriteFile(mTarget, contents);
+        mHost->Write("target.bin", contents);
     }
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(mForm.get(), &activate);
@@ -569,17 +608,17 @@ void MainFormTest::missingInputFails() {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, QString("Dravel - start-up error"));
     QVERIFY(Messages()[0].Text.startsWith("A file needed at start-up could not be read."));
-    QVERIFY(Messages()[0].Text.contains(mDir->filePath("DRV/input.txt")));
-    QVERIFY(!QFile::exists(mDir->filePath("DRV/input.txt")));
+    QVERIFY(Messages()[0].Text.contains(mHost->Path("DRV/input.txt")));
+    QVERIFY(!QFile::exists(mHost->Path("DRV/input.txt")));
 }
 
 void MainFormTest::missingLanguageFailsInEnglish() {
     Install("x");
-    QFile::remove(mDir->filePath("language.ini"));
+    QFile::remove(mHost->Path("language.ini"));
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, QString("Dravel"));
-    QVERIFY(Messages()[0].Text.contains(mDir->filePath("language.ini")));
+    QVERIFY(Messages()[0].Text.contains(mHost->Path("language.ini")));
 }
 
 void MainFormTest::languageCutShortKeepsItsMessage_data() {
@@ -613,13 +652,13 @@ void MainFormTest::languageCutShortKeepsItsMessage() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     Install("x");
-    QVERIFY(QFile::remove(mDir->filePath(missing)));
+    QVERIFY(QFile::remove(mHost->Path(missing)));
     UseLanguage(language, records);
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, caption);
     // The language file is the first read that fails, so the message names it.
-    QCOMPARE(Messages()[0].Text, text + "\n\n" + mDir->filePath(language + ".lng") +
+    QCOMPARE(Messages()[0].Text, text + "\n\n" + mHost->Path(language + ".lng") +
                                      "\nthe language file ends before record " + QString::number(records + 1) +
                                      " of 1000");
 }
@@ -670,19 +709,15 @@ void MainFormTest::specialFileFails() {
     QFETCH(QString, reason);
     QFETCH(QString, caption);
     Install("x");
-    // A device is named as it is; anything else is made in the install folder.
-    const bool device = kind.startsWith('/');
-    const QString path = device ? kind : mDir->filePath(file == "target" ? "special" : file);
-    const QByteArray native = QFile::encodeName(path);
-    if (!device) QFile::remove(path);
-    if (kind == "fifo") {
-        QVERIFY(orbelin::test::MakeFifo(native.toStdString()));
-    } else if (kind == "socket") {
-        QVERIFY(orbelin::test::MakeSocketFile(native.toStdString()));
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(path));
-    }
-    if (file == "target") WriteFile(mDir->filePath("DRV/input.txt"), "\"" + native + "\"\r\n");
+    // A device is the system's own; anything else is made in the install folder.
+    const QString where = mHost->Path(file == "target" ? "special" : file);
+    QFile::remove(where);
+    const orbelin::test::SpecialKind made = orbelin::test::SpecialKindNamed(kind);
+    if (!orbelin::test::SpecialKindMissing(made).empty()) QSKIP(orbelin::test::SpecialKindMissing(made).data());
+    const orbelin::test::SpecialFile special(made, QFile::encodeName(where).toStdString());
+    QVERIFY2(special.Made(), special.Problem().c_str());
+    const QString path = QString::fromStdString(special.Path());
+    if (file == "target") mHost->NameInput(path);
     StartFailing();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(Messages()[0].Caption, caption);

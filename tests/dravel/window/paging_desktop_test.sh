@@ -2,7 +2,9 @@
 # The real program's paging keys under a window manager: PageDown, PageUp,
 # End and Home typed as keys, and Ctrl+G's dialog, which refuses an offset
 # past the end in the dialog and lists from one inside the data. The pages
-# are checked against dravel-list's.
+# are checked against dravel-list's; the first page, the page after PageDown
+# and the page after Home hold the rows that fit whole in the grid, as many
+# each, on the screen the test is given.
 #   paging_desktop_test.sh BUILD REPO
 set -euo pipefail
 build=$1 repo=$2
@@ -29,9 +31,17 @@ wait_first() {
     return 1
 }
 
+# fits: the rows of the page shown fit the grid whole; prints how many.
+fits() {
+    local fit
+    fit=$(/usr/bin/python3 "$(dirname "$0")/window_layout.py" "$title") || { echo "$1: the rows do not fit the grid" >&2; exit 1; }
+    echo "${fit##* }"
+}
+
 page=$(rows 0000:0000)
 count=$(wc -l <<<"$page")
 [ "$count" -gt 20 ] || { echo "only $count rows shown"; exit 1; }
+[ "$(fits "first page")" = "$count" ] || { echo "first page: $count rows"; exit 1; }
 # dravel-list's pages of that many rows: the second one's start, and the last row of the listing.
 second=$("$build/bin/dravel-list" --page-rows "$count" "$sample" | sed -n 's/^=\t\(....\)\(....\)$/\1:\2/p')
 last_row=$("$build/bin/dravel-list" "$sample" | tail -n 1 | cut -f 1)
@@ -41,6 +51,7 @@ target=$("$build/bin/dravel-list" "$sample" | sed -n 200p | cut -f 1)
 wid=$(xdotool search --pid "$pid" --name 'Dravel disassembler' | head -n 1)
 xdotool windowfocus --sync "$wid" key Next
 wait_first "= $second" || { echo "PageDown: $first, not $second"; exit 1; }
+[ "$(fits PageDown)" = "$count" ] || { echo "PageDown: not $count rows"; exit 1; }
 xdotool key Prior
 wait_first "= 0000:0000" || { echo "PageUp: $first"; exit 1; }
 xdotool key End
@@ -49,6 +60,7 @@ wait_first "!= 0000:0000" || { echo "End did not page"; exit 1; }
 [ "$(rows Offset | wc -l)" = "$count" ] || { echo "End: not a whole page"; exit 1; }
 xdotool key Home
 wait_first "= 0000:0000" || { echo "Home: $first"; exit 1; }
+[ "$(fits Home)" = "$count" ] || { echo "Home: not $count rows"; exit 1; }
 
 dialog="Go to offset"
 xdotool key ctrl+g

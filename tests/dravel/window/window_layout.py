@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads Dravel's window through accessibility and checks its layout: the grid and the button lie
 inside the window, the button's right edge 240 twips (16 px) in from the window's, and the page
-holds as many rows as fit in the grid below its header row.
+holds as many rows as fit whole in the grid, inside its frame and below its header row: no row cut,
+so no scroll bar.
 
   window_layout.py TITLE_REGEX     prints "WIDTH HEIGHT ROWS" (the window, the rows of the page);
                                    exit 1 with the reasons when the layout is wrong.
@@ -54,10 +55,15 @@ def main(title):
         second = rect_of(Atspi.Table.get_accessible_at(grid, 1, 0))
         last = rect_of(Atspi.Table.get_accessible_at(grid, rows - 1, 0))
         pitch = second[1] - first[1]
-        if rows != gr[3] // pitch - 1:
-            faults.append("%d rows of %d px in a grid %d px high" % (rows, pitch, gr[3]))
-        if last[1] + last[3] > gr[1] + gr[3]:
-            faults.append("the last row %s runs out of the grid %s" % (last, gr))
+        # The header row is as high as a row; above it, the grid's frame.
+        frame = first[1] - pitch - gr[1]
+        bottom = gr[1] + gr[3] - frame
+        fit = (bottom - first[1]) // pitch
+        if rows != fit:
+            faults.append("%d rows of %d px where %d fit whole in a grid %d px high (frame %d px)" %
+                          (rows, pitch, fit, gr[3], frame))
+        if last[1] + pitch > bottom:
+            faults.append("the last row %s is cut at the bottom of the grid %s" % (last, gr))
     if faults:
         return "; ".join(faults)
     print(win[2], win[3], rows)

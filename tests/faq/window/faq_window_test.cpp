@@ -19,6 +19,7 @@
 #include "captions_fit.h"
 #include "file_bytes.h"
 #include "fonts.h"
+#include "host_folder.h"
 #include "link_cursor.h"
 #include "link_opener.h"
 #include "mainform.h"
@@ -26,7 +27,6 @@
 #include "modal_answer.h"
 #include "rtf_reader.h"
 #include "rtf_text_document.h"
-#include "test_files.h"
 #include "twips.h"
 
 namespace faq::test {
@@ -372,12 +372,10 @@ void FaqWindowTest::specialPageEndsProgram() {
     QFETCH(QString, kind);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QByteArray page = QFile::encodeName(folder.filePath(QStringLiteral("faq00.rtf")));
-    if (kind == QLatin1String("fifo")) {
-        QVERIFY(orbelin::test::MakeFifo(page.toStdString()));
-    } else {
-        QVERIFY(QDir().mkdir(QString::fromLocal8Bit(page)));
-    }
+    const orbelin::test::SpecialFile page(
+        orbelin::test::SpecialKindNamed(kind),
+        QFile::encodeName(folder.filePath(QStringLiteral("faq00.rtf"))).toStdString());
+    QVERIFY2(page.Made(), page.Problem().c_str());
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     CheckLoadFailureEnds();

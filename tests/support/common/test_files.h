@@ -9,16 +9,19 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orbelin::test {
 
@@ -127,5 +130,81 @@ inline bool MakeSocketFile(const std::string& path) {
     return bound;
 }
 #endif
+
+enum class SpecialKind { Fifo, Socket, Device, Folder };
+
+// The system's reason why a test cannot have a file of kind here, or empty.
+inline std::string_view SpecialKindMissing([[maybe_unused]] SpecialKind kind) {
+#ifdef _WIN32
+    if (kind == SpecialKind::Socket) return "Windows has no socket files";
+#endif
+    return {};
+}
+
+// The system's reason why it has no device that is always full, or empty.
+inline std::string_view FullDeviceMissing() {
+#ifdef _WIN32
+    return "Windows has no device that is always full";
+#else
+    return {};
+#endif
+}
+
+// Paths that the system itself holds and that are not regular files, each
+// with the reason a read gives: other names of a device, a drive's root.
+inline std::vector<std::pair<std::string, std::string>> SystemSpecialPaths() {
+#ifdef _WIN32
+    return {{"\\\\.\\NUL", "Not a regular file (a character device)"}, {"C:\\", "Is a directory"}};
+#else
+    return {{"/dev/null", "Not a regular file (a character device)"}};
+#endif
+}
+
+// A path that is not a regular file, of a kind, to hand to what opens files:
+// made at where for a FIFO, a socket or a folder; the system's own path for a
+// device and, on Windows, for a FIFO (a named pipe whose server end lives as
+// long as this and never writes, so that an open that waited would hang).
+class SpecialFile {
+public:
+    SpecialFile(SpecialKind kind, const std::filesystem::path& where) : mPath(where.string()) {
+        mProblem = std::string(SpecialKindMissing(kind));
+        if (!mProblem.empty()) return;
+        std::error_code error;
+        switch (kind) {
+            case SpecialKind::Folder:
+                if (!std::filesystem::create_directory(where, error)) mProblem = "cannot make the folder " + mPath;
+                break;
+            case SpecialKind::Device: mPath = std::string(kCharacterDevice); break;
+#ifdef _WIN32
+            case SpecialKind::Fifo:
+                mPipe = std::make_unique<NamedPipe>("orbelin-" + where.filename().string() + "-" +
+                                                    std::to_string(::GetCurrentProcessId()));
+                mPath = mPipe->Path();
+                if (!mPipe->Made()) mProblem = "cannot make the named pipe " + mPath;
+                break;
+            case SpecialKind::Socket: break;
+#else
+            case SpecialKind::Fifo:
+                if (!MakeFifo(mPath)) mProblem = "cannot make a FIFO at " + mPath + ": " + std::strerror(errno);
+                break;
+            case SpecialKind::Socket:
+                if (!MakeSocketFile(mPath)) mProblem = "cannot make a socket at " + mPath + ": " + std::strerror(errno);
+                break;
+#endif
+        }
+    }
+
+    const std::string& Path() const { return mPath; }
+    bool Made() const { return mProblem.empty(); }
+    // Why it was not made: the system lacks the kind, or making it failed.
+    const std::string& Problem() const { return mProblem; }
+
+private:
+    std::string mPath;
+    std::string mProblem;
+#ifdef _WIN32
+    std::unique_ptr<NamedPipe> mPipe;
+#endif
+};
 
 }  // namespace orbelin::test

@@ -11,8 +11,10 @@ class QWidget;
 
 namespace orbelin::test {
 
-// While it lives, every box shown through ShowMessage is recorded here
-// instead of opening; the handler it replaced comes back when it goes.
+// While it lives, every box shown through ShowMessage or AskQuestion is
+// recorded here instead of opening (a question with the Question icon, and
+// answered as SetAnswer says, No unless told); the handlers it replaced come
+// back when it goes.
 class MessageRecorder {
 public:
     struct Message {
@@ -25,16 +27,27 @@ public:
         : mPrevious(SetMessageBoxHandler(
               [this](QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) {
                   mMessages.push_back({icon, caption, text});
-              })) {}
-    ~MessageRecorder() { SetMessageBoxHandler(std::move(mPrevious)); }
+              })),
+          mPreviousQuestion(SetQuestionHandler([this](QWidget*, const QString& caption, const QString& text) {
+              mMessages.push_back({QMessageBox::Question, caption, text});
+              return mAnswer;
+          })) {}
+    ~MessageRecorder() {
+        SetMessageBoxHandler(std::move(mPrevious));
+        SetQuestionHandler(std::move(mPreviousQuestion));
+    }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     const std::vector<Message>& Messages() const { return mMessages; }
+    // True answers the questions to come with Yes.
+    void SetAnswer(bool yes) { mAnswer = yes; }
 
 private:
     std::vector<Message> mMessages;
     MessageBoxHandler mPrevious;
+    QuestionHandler mPreviousQuestion;
+    bool mAnswer = false;
 };
 
 }  // namespace orbelin::test

@@ -20,11 +20,8 @@
 #include "listing_grid.h"
 #include "listing_model.h"
 #include "message_box.h"
-<<<<<<< HEAD
 #include "names_dialog.h"
-=======
 #include "offset_dialog.h"
->>>>>>> i24shape
 #include "startup.h"
 #include "translations.h"
 #include "twips.h"

@@ -73,13 +73,10 @@ private:
     ListingModel* mModel;
     QPushButton* mCommand1;
     FindRunner* mFind;
-<<<<<<< HEAD
     std::unique_ptr<ExeNames> mNames;
-=======
     QString mGoToText;
     // The first listing waits for a window manager's maximise.
     bool mFirstPageWaits = false;
->>>>>>> i24shape
     bool mActivating = false;
     bool mEnded = false;
 };

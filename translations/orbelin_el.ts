@@ -158,21 +158,6 @@
     </message>
 </context>
 <context>
-    <name>orbelin::OffsetDialog</name>
-    <message>
-        <source>Go to offset</source>
-        <translation>Μετάβαση σε θέση</translation>
-    </message>
-    <message>
-        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
-        <translation>&amp;Θέση (δεκαεξαδική, όπως 1A2F, 0x1A2F ή 0000:1A2F):</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
-        <translation>Το «%1» δεν είναι θέση: πληκτρολογήστε δεκαεξαδικά ψηφία (1A2F ή 0x1A2F) ή τη μορφή της λίστας (0000:1A2F).</translation>
-    </message>
-</context>
-<context>
     <name>dravel::NamesDialog</name>
     <message>
         <source>Go to name</source>
@@ -201,6 +186,21 @@
     <message>
         <source>No name contains &quot;%1&quot;.</source>
         <translation>Κανένα όνομα δεν περιέχει το «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>orbelin::OffsetDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation>Μετάβαση σε θέση</translation>
+    </message>
+    <message>
+        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation>&amp;Θέση (δεκαεξαδική, όπως 1A2F, 0x1A2F ή 0000:1A2F):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
+        <translation>Το «%1» δεν είναι θέση: πληκτρολογήστε δεκαεξαδικά ψηφία (1A2F ή 0x1A2F) ή τη μορφή της λίστας (0000:1A2F).</translation>
     </message>
 </context>
 </TS>

@@ -158,21 +158,6 @@
     </message>
 </context>
 <context>
-    <name>orbelin::OffsetDialog</name>
-    <message>
-        <source>Go to offset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>dravel::NamesDialog</name>
     <message>
         <source>Go to name</source>
@@ -200,6 +185,21 @@
     </message>
     <message>
         <source>No name contains &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orbelin::OffsetDialog</name>
+    <message>
+        <source>Go to offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Offset (hexadecimal, such as 1A2F, 0x1A2F or 0000:1A2F):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset: type hexadecimal digits (1A2F or 0x1A2F) or the listing&apos;s form (0000:1A2F).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

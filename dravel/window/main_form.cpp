@@ -340,7 +340,8 @@ void MainForm::OnStepKey(int key) {
         SelectRow(mModel->rowCount() - 1);
     } else {
         const std::uint32_t shown = mPager.ShownStart();
-        if (shown == 0) return;
+        // Nothing before the first row, or a page past the end of a file that shrank.
+        if (shown == 0 || shown > mDecoder.State().FileLength) return;
         GoTo(mPager.RowBeforeStart(shown));
         SelectRow(0);
     }

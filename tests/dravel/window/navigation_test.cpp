@@ -226,7 +226,7 @@ void NavigationTest::backAndForward_data() {
     // then Back returns to that page and row, and Forward to where Back left.
     QTest::addColumn<QString>("jump");
     QTest::addColumn<QString>("back");
-    QTest::addColumn<int>("landed");  // the first offset after the jump; -1: the last page
+    QTest::addColumn<int>("landed");  // the first offset after the jump; -1: the last page's (nops)
     // clang-format off
     QTest::newRow("follow")                << "follow 3" << "Back"      << 0x800;
     QTest::newRow("go-to")                 << "G 5DC"    << "Backspace" << 0x5DC;
@@ -258,9 +258,7 @@ void NavigationTest::backAndForward() {
     QCOMPARE(Selected(), 3);
 
     Step(jump);
-    const QString there = FirstOffset();
-    if (landed >= 0) QCOMPARE(there, OffsetText(landed));
-    QVERIFY(there != OffsetText(second));
+    QCOMPARE(FirstOffset(), OffsetText(landed >= 0 ? landed : int(file.size()) - rows));
     // Paging is no jump: Back still returns to before the jump.
     Step("a");
     Step("a");

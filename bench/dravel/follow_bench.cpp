@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTableView>
 #include <array>
 #include <cstdint>
@@ -124,10 +122,10 @@ struct Window {
     QTableView* Grid = nullptr;
 };
 
-Window& TheWindow() {
-    static Window window;
-    return window;
-}
+// Made in main, after the application and gone before it.
+Window* gWindow = nullptr;
+
+Window& TheWindow() { return *gWindow; }
 
 // Enter on the call: its target's page, drawn.
 void BM_Follow(benchmark::State& bench) {
@@ -169,6 +167,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Window window;
+    gWindow = &window;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

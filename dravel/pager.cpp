@@ -148,6 +148,15 @@ std::uint32_t Pager::ResyncStart(std::uint32_t current) { return FindStartBefore
 
 std::uint32_t Pager::LastPageStart() { return FindStartBefore(mDecoder.State().FileLength, true); }
 
+std::uint32_t Pager::RowBeforeStart(std::uint32_t current) {
+    std::int16_t& visibleRows = mDecoder.State().VisibleRows;
+    const std::int16_t pageRows = visibleRows;
+    visibleRows = 1;
+    const std::uint32_t start = FindStartBefore(current, false);
+    visibleRows = pageRows;
+    return start;
+}
+
 void Pager::ShowFrom(std::uint32_t start, RowSink& sink) {
     mDecoder.State().NextPageStart = start;
     mDecoder.NextPage(sink);

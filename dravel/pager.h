@@ -58,6 +58,9 @@ public:
     std::uint32_t ResyncStart(std::uint32_t current);
     // The start of the last page of the data.
     std::uint32_t LastPageStart();
+    // The start one row before current: the same search as page back's for a
+    // page of one row, so that the listing from there falls into step at current.
+    std::uint32_t RowBeforeStart(std::uint32_t current);
 
     std::size_t HistoryPages() const { return mHistory.size(); }
     // Bytes the history holds now; never more than kHistoryPages starts.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace dravel {
 
@@ -55,6 +56,8 @@ ListingGrid::ListingGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setItemDelegateForColumn(0, new HeaderStyleDelegate(this));
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit RowChosen(index.row()); });
 }
 
 QString ListingGrid::RowsText() const {
@@ -95,6 +98,23 @@ void ListingGrid::keyPressEvent(QKeyEvent* event) {
                 return;
             }
             break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (modifiers == Qt::NoModifier) {
+                if (currentIndex().isValid()) emit RowChosen(currentIndex().row());
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (modifiers == Qt::NoModifier && currentIndex().isValid() &&
+                currentIndex().row() == (event->key() == Qt::Key_Down ? model()->rowCount() - 1 : 0)) {
+                emit StepKey(event->key());
+                event->accept();
+                return;
+            }
+            break;
         default: break;
     }
     const QString text = event->text();
@@ -105,6 +125,24 @@ void ListingGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void ListingGrid::wheelEvent(QWheelEvent* event) {
+    const int turn = event->angleDelta().y();
+    if (turn == 0) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    if ((turn > 0) != (mWheelTurn > 0)) mWheelTurn = 0;
+    mWheelTurn += turn;
+    // A notch a page: away from the user back, towards the user on.
+    for (; mWheelTurn >= QWheelEvent::DefaultDeltasPerStep; mWheelTurn -= QWheelEvent::DefaultDeltasPerStep) {
+        emit PageKey(Qt::Key_PageUp);
+    }
+    for (; mWheelTurn <= -QWheelEvent::DefaultDeltasPerStep; mWheelTurn += QWheelEvent::DefaultDeltasPerStep) {
+        emit PageKey(Qt::Key_PageDown);
+    }
+    event->accept();
 }
 
 }  // namespace dravel

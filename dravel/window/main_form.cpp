@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -11,7 +12,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "branch_target.h"
 #include "exe_header.h"
 #include "exe_names.h"
 #include "find_runner.h"
@@ -69,6 +73,8 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     mGrid->move(0, 0);
     connect(mGrid, &ListingGrid::CharTyped, this, &MainForm::OnCharTyped);
     connect(mGrid, &ListingGrid::PageKey, this, &MainForm::OnPageKey);
+    connect(mGrid, &ListingGrid::RowChosen, this, &MainForm::Follow);
+    connect(mGrid, &ListingGrid::StepKey, this, &MainForm::OnStepKey);
 
     mCommand1->setObjectName("Command1");
     QFont buttonFont("Tahoma");
@@ -85,12 +91,18 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
 
     // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
     mFind->setObjectName("Find");
-    connect(mFind, &FindRunner::Found, this, &MainForm::GoTo);
+    connect(mFind, &FindRunner::Found, this, [this](std::uint32_t offset) { Jump([this, offset] { GoTo(offset); }); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
             [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mPager.ShownStart()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
         mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{mPager.ShownStart()} + 1);
     });
+
+    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainForm::Back);
+    }
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this), &QShortcut::activated, this,
+            &MainForm::Forward);
 
     setWindowTitle("Parsing elements...");
     resize(orbelin::TwipsSize(*this, 9600, 7200));
@@ -289,7 +301,7 @@ void MainForm::OpenGoTo() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         mGoToText = dialog->Text();
-        GoTo(dialog->Offset());
+        Jump([this, dialog] { GoTo(dialog->Offset()); });
     });
     connect(dialog, &QDialog::rejected, mGrid, [this, dialog] {
         mGoToText = dialog->Text();
@@ -303,18 +315,94 @@ void MainForm::OpenNames() {
     if (!mNames) mNames = std::make_unique<ExeNames>(mDecoder.State().FileData);
     auto* dialog = new NamesDialog(mNames->All(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { GoTo(dialog->Offset()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { Jump([this, dialog] { GoTo(dialog->Offset()); }); });
     connect(dialog, &QDialog::rejected, mGrid, [this] { mGrid->setFocus(); });
     dialog->open();
+}
+
+void MainForm::Jump(const std::function<void()>& go) {
+    const ListingPlace from = Place();
+    go();
+    if (Place() != from) mHistory.Record(from);
+}
+
+ListingPlace MainForm::Place() const {
+    const QModelIndex current = mGrid->currentIndex();
+    const bool selected = current.isValid() && mGrid->selectionModel()->isRowSelected(current.row());
+    return {mPager.ShownStart(), selected ? current.row() : -1};
+}
+
+void MainForm::ShowPlace(ListingPlace place) {
+    const DecoderState& state = mDecoder.State();
+    if (place.PageStart > state.FileLength) {
+        // The file shrank since. (Key a past a last page that ends the data
+        // shows the empty page at its end: that place is kept as it is.)
+        LastPage();
+        return;
+    }
+    GoTo(place.PageStart);
+    SelectRow(place.SelectedRow);
+}
+
+void MainForm::SelectRow(int row) {
+    if (row < 0 || row >= mModel->rowCount()) return;
+    mGrid->selectionModel()->setCurrentIndex(mModel->index(row, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MainForm::Follow(int row) {
+    if (!mDecoder.State().ListingShown || row < 0 || row >= mModel->rowCount()) return;
+    const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(mModel->Text(row, 0).toStdString());
+    if (!offset) return;
+    const std::vector<std::uint8_t> bytes = orbelin::HexBytes(mModel->Text(row, 1).toStdString());
+    // A row that goes nowhere in the file: nothing happens.
+    const std::optional<std::uint32_t> target = BranchTarget(*offset, bytes, mDecoder.State().FileLength);
+    if (!target) return;
+    Jump([this, target] {
+        GoTo(*target);
+        SelectRow(0);
+    });
+}
+
+void MainForm::Back() {
+    if (!mDecoder.State().ListingShown) return;
+    if (const std::optional<ListingPlace> place = mHistory.Back(Place())) ShowPlace(*place);
+}
+
+void MainForm::Forward() {
+    if (!mDecoder.State().ListingShown) return;
+    if (const std::optional<ListingPlace> place = mHistory.Forward(Place())) ShowPlace(*place);
 }
 
 void MainForm::OnPageKey(int key) {
     switch (key) {
         case Qt::Key_PageDown: NextPage(); break;
         case Qt::Key_PageUp: PreviousPage(); break;
-        case Qt::Key_Home: FirstPage(); break;
-        case Qt::Key_End: LastPage(); break;
+        case Qt::Key_Home: Jump([this] { FirstPage(); }); break;
+        case Qt::Key_End: Jump([this] { LastPage(); }); break;
         default: break;
+    }
+}
+
+void MainForm::OnStepKey(int key) {
+    const int rows = mModel->rowCount();
+    if (rows == 0) return;
+    const auto rowOffset = [this](int row) {
+        return orbelin::ParseOffsetText(mModel->Text(row, 0).toStdString()).value_or(0);
+    };
+    if (key == Qt::Key_Down) {
+        // Nothing lies past the last row: the page stays.
+        const std::uint64_t end =
+            std::uint64_t{rowOffset(rows - 1)} + orbelin::HexBytes(mModel->Text(rows - 1, 1).toStdString()).size();
+        if (end >= mDecoder.State().FileLength) return;
+        GoTo(rows > 1 ? rowOffset(1) : static_cast<std::uint32_t>(end));
+        SelectRow(mModel->rowCount() - 1);
+    } else {
+        const std::uint32_t shown = mPager.ShownStart();
+        // Nothing before the first row, or a page past the end of a file that shrank.
+        if (shown == 0 || shown > mDecoder.State().FileLength) return;
+        GoTo(mPager.RowBeforeStart(shown));
+        SelectRow(0);
     }
 }
 
@@ -323,7 +411,7 @@ void MainForm::OnCharTyped(QChar character) {
         case 'a':
         case 'A': NextPage(); break;
         case 'q':
-        case 'Q': FirstPage(); break;
+        case 'Q': Jump([this] { FirstPage(); }); break;
         case 27: mCommand1->click(); break;
         default: break;
     }

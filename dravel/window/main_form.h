@@ -9,6 +9,7 @@
 
 #include "decoder.h"
 #include "language_table.h"
+#include "navigation_history.h"
 #include "pager.h"
 
 class QPushButton;
@@ -42,6 +43,14 @@ public:
     void OpenGoTo();
     // Ctrl+N: the program's names, read on first need; the one chosen is listed from.
     void OpenNames();
+    // Enter or a double-click on row: where its jump, call or loop goes, if
+    // inside the file, listed from as a go-to, its row selected.
+    void Follow(int row);
+    // Alt+Left or Backspace, Alt+Right: the place before the last jump (a
+    // follow, go-to, find, End or Home), and back again.
+    void Back();
+    void Forward();
+    const NavigationHistory& History() const { return mHistory; }
 
 signals:
     // The program is to end with this exit code.
@@ -63,6 +72,12 @@ private:
     void ShowPage(const std::function<void(RowSink&)>& list);
     void OnCharTyped(QChar character);
     void OnPageKey(int key);
+    void OnStepKey(int key);
+    // Runs go, a jump: the place before it is kept for Back if go moved.
+    void Jump(const std::function<void()>& go);
+    ListingPlace Place() const;
+    void ShowPlace(ListingPlace place);
+    void SelectRow(int row);
     void FailStartup(const orbelin::FileFailure& failure);
 
     QString mProgramDir;
@@ -77,6 +92,8 @@ private:
     QString mGoToText;
     // The first listing waits for a window manager's maximise.
     bool mFirstPageWaits = false;
+    // The period instruction set's; another set keeps its own.
+    NavigationHistory mHistory;
     bool mActivating = false;
     bool mEnded = false;
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "branch_target.h"
 #include "decoder.h"
 #include "hex_text.h"
 
@@ -24,6 +25,10 @@ public:
         char digits[2];
         orbelin::WriteHexByte(digits, opcode);
         if (bytes[0] != digits[0] || bytes[1] != digits[1]) std::abort();
+        // What Enter on the row would go to: inside the data, or nothing.
+        const std::uint32_t length = mDecoder.State().FileLength;
+        const auto target = BranchTarget(row.Offset(), orbelin::HexBytes(bytes), length);
+        if (target && *target >= length) std::abort();
         mLastOffset = offset;
     }
 

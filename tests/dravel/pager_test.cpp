@@ -198,6 +198,35 @@ TEST_P(PagerWalk, EndShowsTheLastWholePage) {
     EXPECT_EQ(Show(&Pager::NextPage), last);
 }
 
+// Up on the first row: from a row of the listing that the row before runs
+// into, one row back is a start from which the listing steps onto it after
+// one row, so the page from there is the same page with one row more on top.
+TEST_P(PagerWalk, RowBeforeFallsIntoStep) {
+    const DecoderState& state = mDecoder->State();
+    RowSpans listing;
+    mDecoder->ListAll(0, listing);
+    ASSERT_GT(listing.Spans.size(), 2u);
+    std::mt19937 random(13);
+    for (int trip = 0; trip < 100; ++trip) {
+        const std::size_t row = 1 + random() % (listing.Spans.size() - 1);
+        const std::uint32_t target = listing.Spans[row].Start;
+        if (listing.Spans[row - 1].End != target) continue;
+        const std::string there = GoTo(target);
+        const std::uint32_t before = mPager->RowBeforeStart(target);
+        const std::string where =
+            "row at " + orbelin::OffsetText(target) + ", one before " + orbelin::OffsetText(before);
+        ASSERT_LT(before, target) << where;
+        EXPECT_EQ(state.PageStart, target) << "the page shown stays";
+        mDecoder->State().VisibleRows = 1;
+        RowSpans one;
+        mDecoder->ListPage(before, one);
+        mDecoder->State().VisibleRows = GetParam().VisibleRows;
+        ASSERT_EQ(one.Spans.size(), 1u) << where;
+        EXPECT_EQ(one.Spans[0].End, target) << where;
+    }
+    EXPECT_EQ(mPager->RowBeforeStart(0), 0u);
+}
+
 // clang-format off
 const WalkCase kWalks[] = {
     {0, 45}, {0, 1}, {1, 30}, {1, 0}, {2, 45}, {2, 7}, {2, 300}, {3, 45}, {3, 2}, {4, 45},

@@ -2,12 +2,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 #include "hex_text.h"
+#include "host_folder.h"
 #include "main_form.h"
 #include "message_recorder.h"
 #include "names_dialog.h"
@@ -15,12 +15,6 @@
 namespace dravel::test {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray Committed(const char* name) {
     QFile file(QString(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/") + name);
@@ -64,16 +58,13 @@ private:
         return rows;
     }
 
-    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<orbelin::test::HostFolder> mHost;
     std::unique_ptr<MainForm> mForm;
     std::optional<orbelin::test::MessageRecorder> mRecorder;
 };
 
 void NamesTest::init() {
-    mDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir(mDir->path()).mkpath("DRV"));
-    QVERIFY(QFile::copy(ORBELIN_LANG_DIR "/English.lng", mDir->filePath("English.lng")));
-    WriteFile(mDir->filePath("language.ini"), "\"English\"\r\n");
+    mHost = std::make_unique<orbelin::test::HostFolder>("DRV", ORBELIN_LANG_DIR, "English");
     mRecorder.emplace();
 }
 
@@ -83,10 +74,8 @@ void NamesTest::cleanup() {
 }
 
 void NamesTest::Start(const QByteArray& target) {
-    const QString path = mDir->filePath("target.bin");
-    WriteFile(path, target);
-    WriteFile(mDir->filePath("DRV/input.txt"), "\"" + path.toUtf8() + "\"\r\n");
-    mForm = std::make_unique<MainForm>(mDir->filePath("DRV"));
+    mHost->NameInput(mHost->Write("target.bin", target));
+    mForm = std::make_unique<MainForm>(mHost->ProgramDir());
     mForm->show();
     mForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mForm.get()));

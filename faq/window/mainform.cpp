@@ -242,7 +242,7 @@ void Mainform::OpenPage(int page) {
     mCurrentPage = static_cast<qint16>(page);
     mCmdPrint->setEnabled(true);
     const QString path = QDir(mPageFolder).filePath(QStringLiteral("faq%1.rtf").arg(page, 2, 10, QLatin1Char('0')));
-    if (!LoadRtfFile(path, *mText->document())) {
+    if (!LoadRtfFile(path.toStdString(), *mText->document()).Loaded()) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
         EndProgram();
         return;

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -23,8 +22,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-
-#include "file_bytes.h"
 
 namespace faq {
 
@@ -421,15 +418,11 @@ void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
     cursor.endEditBlock();
 }
 
-bool LoadRtfFile(const QString& path, QTextDocument& target) {
-    std::vector<std::uint8_t> bytes;
-    orbelin::FileFailure failure;
-    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, failure, kMaxPageFileBytes)) return false;
+PageLoad LoadRtfFile(const std::string& path, QTextDocument& target) {
     RtfDocument document;
-    const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (ParseRtf(rtf, document, kMaxPageLayoutCost) != RtfError::None) return false;
-    FillTextDocument(document, target);
-    return true;
+    const PageLoad load = ReadPageFile(path, document, kMaxPageLayoutCost);
+    if (load.Loaded()) FillTextDocument(document, target);
+    return load;
 }
 
 }  // namespace faq

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
-#include <cstdint>
+#include <string>
 
+#include "page_file.h"
 #include "rtf_reader.h"
 
 class QTextDocument;
@@ -15,17 +15,13 @@ namespace faq {
 // page opens in about half a second at worst (bench/faq/page_load.sh).
 inline constexpr std::size_t kMaxPageLayoutCost = 24 * 1024;
 
-// The largest page file LoadRtfFile reads. Pictures cost layout little for
-// their bytes, and a page may hold pictures of many megabytes, stored as
-// hexadecimal digits and often twice; this bounds the memory a page takes.
-inline constexpr std::uint64_t kMaxPageFileBytes = 64 * 1024 * 1024;
-
 // Replaces the content of target with the parsed document.
 void FillTextDocument(const RtfDocument& source, QTextDocument& target);
 
-// Reads a rich-text file into target. False when the file cannot be read, is
-// longer than kMaxPageFileBytes, costs more than kMaxPageLayoutCost to lay out
-// or is no rich-text document; target is then left as it was.
-bool LoadRtfFile(const QString& path, QTextDocument& target);
+// Reads a rich-text file (path in UTF-8) into target. On failure, a file that
+// cannot be read, is longer than kMaxPageFileBytes, costs more than
+// kMaxPageLayoutCost to lay out or is no rich-text document, says why and
+// leaves target as it was.
+PageLoad LoadRtfFile(const std::string& path, QTextDocument& target);
 
 }  // namespace faq

@@ -111,7 +111,7 @@ void FaqPrintTest::OpenPage(int page) {
 
 void FaqPrintTest::wholePageAfterAnEmptyLine() {
     QTextDocument page;
-    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq04.rtf"), page));
+    QVERIFY(LoadRtfFile((kPages + QStringLiteral("/faq04.rtf")).toStdString(), page).Loaded());
     const QString ours = mDir->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, ours);
@@ -130,7 +130,7 @@ void FaqPrintTest::wholePageAfterAnEmptyLine() {
 
 void FaqPrintTest::selectionOnly() {
     QTextDocument page;
-    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq02.rtf"), page));
+    QVERIFY(LoadRtfFile((kPages + QStringLiteral("/faq02.rtf")).toStdString(), page).Loaded());
     const QTextCursor selection = page.find(QStringLiteral("A disassembler turns those bytes back"));
     QVERIFY(selection.hasSelection());
     const QString path = mDir->filePath(QStringLiteral("selection.pdf"));
@@ -220,7 +220,8 @@ void FaqPrintTest::picturesAndTablesPrinted() {
     QFETCH(QStringList, pictures);
     QFETCH(QStringList, words);
     QTextDocument document;
-    QVERIFY(LoadRtfFile(QStringLiteral(FAQ_CORPUS_DIR "/") + page + QStringLiteral(".rtf"), document));
+    QVERIFY(LoadRtfFile((QStringLiteral(FAQ_CORPUS_DIR "/") + page + QStringLiteral(".rtf")).toStdString(), document)
+                .Loaded());
     const QString path = mDir->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, path);

@@ -247,6 +247,7 @@ void Mainform::OpenPage(int page) {
         EndProgram();
         return;
     }
+    FitTables(*mText->document(), mText->viewport()->width());
     mText->setTextCursor(QTextCursor(mText->document()));
 }
 
@@ -305,6 +306,10 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
                 EndProgram();
                 return true;
             }
+            break;
+        case QEvent::Resize:
+            // Tables wider than the view fit it again, say when a scroll bar comes or goes.
+            if (watched == mText->viewport()) FitTables(*mText->document(), mText->viewport()->width());
             break;
         case QEvent::MouseMove:
             if (watched == mFrame1) {

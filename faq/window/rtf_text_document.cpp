@@ -21,7 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
+
+#include "table_layout.h"
 
 namespace faq {
 
@@ -29,6 +30,10 @@ namespace {
 
 // Text layout lengths are in pixels at 96 dots per inch.
 qreal TwipsToPixels(int twips) { return twips / 15.0; }
+
+// The widths the page gives a table's columns, kept in its format so that
+// the table can be fitted again and printed as the page has it.
+constexpr int kPageWidthsProperty = QTextFormat::UserProperty + 1;
 
 // A picture is decoded at most at twice the size it is shown at, enough for
 // printing, so that a camera's picture does not take its full size in memory.
@@ -297,55 +302,10 @@ void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& p
     }
 }
 
-// The table's columns are the cells' edges of all its rows together, so that
-// cells merged across or written wider than others span the columns they cover.
 void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
-    std::set<int> edges;
-    for (const RtfTableRow& row : table.Rows) {
-        edges.insert(row.Left);
-        for (const RtfTableCell& cell : row.Cells) edges.insert(cell.Right);
-    }
-    const std::vector<int> grid(edges.begin(), edges.end());
-    const auto column = [&grid](int edge) {
-        return static_cast<int>(std::lower_bound(grid.begin(), grid.end(), edge) - grid.begin());
-    };
-    const int columns = std::max(static_cast<int>(grid.size()) - 1, 1);
-    const int rows = static_cast<int>(table.Rows.size());
-
-    struct Placed {
-        const RtfTableCell* Cell;
-        int Row, Column, RowSpan, ColumnSpan;
-    };
-    std::vector<Placed> placed;
-    std::map<std::pair<int, int>, std::size_t> byStart;  // (row, first column) to its entry in placed
-    for (int r = 0; r < rows; ++r) {
-        const RtfTableRow& row = table.Rows[static_cast<std::size_t>(r)];
-        int left = row.Left;
-        for (const RtfTableCell& cell : row.Cells) {
-            const int first = column(left);
-            const int last = std::max(column(cell.Right), first + 1);
-            left = cell.Right;
-            if (first >= columns) break;
-            const int span = std::min(last, columns) - first;
-            if (cell.MergedIntoLeft && !placed.empty() && placed.back().Row == r) {
-                placed.back().ColumnSpan = std::min(last, columns) - placed.back().Column;
-                continue;
-            }
-            if (cell.MergedIntoAbove) {
-                const auto above = byStart.find({r - 1, first});
-                if (above != byStart.end()) {
-                    Placed& owner = placed[above->second];
-                    if (owner.Row + owner.RowSpan == r) {
-                        ++owner.RowSpan;
-                        byStart[{r, first}] = above->second;
-                        continue;
-                    }
-                }
-            }
-            byStart[{r, first}] = placed.size();
-            placed.push_back(Placed{&cell, r, first, 1, span});
-        }
-    }
+    const TableGrid grid = PlaceCells(table);
+    const int columns = static_cast<int>(grid.Widths.size());
+    const int rows = grid.Rows;
 
     QTextTableFormat format;
     format.setBorderCollapse(true);
@@ -354,20 +314,17 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     format.setCellSpacing(0);
     format.setAlignment(Qt::AlignLeft);
     QList<QTextLength> widths;
-    for (int k = 0; k < columns; ++k) {
-        const int width =
-            grid.size() > 1 ? grid[static_cast<std::size_t>(k) + 1] - grid[static_cast<std::size_t>(k)] : 1440;
-        widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(width)));
-    }
+    for (const int twips : grid.Widths) widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(twips)));
     format.setColumnWidthConstraints(widths);
+    format.setProperty(kPageWidthsProperty, widths);
     if (!table.Rows.empty()) format.setLeftMargin(std::max(0.0, TwipsToPixels(table.Rows.front().Left)));
     QTextTable* qtable = cursor.insertTable(std::max(rows, 1), columns, format);
 
-    for (const Placed& cell : placed) {
+    for (const PlacedCell& cell : grid.Cells) {
         if (cell.RowSpan > 1 || cell.ColumnSpan > 1)
             qtable->mergeCells(cell.Row, cell.Column, cell.RowSpan, cell.ColumnSpan);
     }
-    for (const Placed& cell : placed) {
+    for (const PlacedCell& cell : grid.Cells) {
         QTextTableCell qcell = qtable->cellAt(cell.Row, cell.Column);
         QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
         if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
@@ -405,7 +362,46 @@ void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTex
     cursor.insertImage(imageFormat);
 }
 
+void FitTable(QTextTable& table, qreal available) {
+    QTextTableFormat format = table.format();
+    const QList<QTextLength> own = format.lengthVectorProperty(kPageWidthsProperty);
+    if (own.isEmpty()) return;
+    std::vector<double> widths;
+    for (const QTextLength& length : own) widths.push_back(length.rawValue());
+    const std::vector<double> fitted = FitColumns(widths, available, kMinColumnPixels);
+    QList<QTextLength> lengths;
+    for (const double width : fitted) lengths.append(QTextLength(QTextLength::FixedLength, width));
+    if (lengths != format.columnWidthConstraints()) {
+        format.setColumnWidthConstraints(lengths);
+        table.setFormat(format);
+    }
+    // A table inside a cell fits the cell.
+    for (QTextFrame* inner : table.childFrames()) {
+        auto* nested = qobject_cast<QTextTable*>(inner);
+        if (nested == nullptr) continue;
+        const QTextTableCell cell = table.cellAt(nested->firstPosition());
+        if (!cell.isValid()) continue;
+        qreal width = 0;
+        for (int k = cell.column(); k < cell.column() + cell.columnSpan() && k < lengths.size(); ++k) {
+            width += lengths[k].rawValue();
+        }
+        const QTextTableFormat nestedFormat = nested->format();
+        FitTable(*nested,
+                 width - 2 * format.cellPadding() - kFitSlack - nestedFormat.leftMargin() - nestedFormat.rightMargin());
+    }
+}
+
 }  // namespace
+
+void FitTables(QTextDocument& document, qreal width) {
+    const qreal margin = 2 * document.documentMargin() + kFitSlack;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (table == nullptr) continue;
+        const QTextTableFormat format = table->format();
+        FitTable(*table, width - margin - format.leftMargin() - format.rightMargin());
+    }
+}
 
 void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
     target.clear();

@@ -44,6 +44,18 @@ double FirstWordTop(const QString& path) {
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
+// Left of the first occurrence of word on the first page, in points.
+double WordLeft(const QString& path, const QString& word) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return -1;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") +
+                                          QRegularExpression::escape(word) + QStringLiteral("</word>"))
+                           .match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
 // The pictures a PDF holds, as pdfimages lists them: one "WxH" a picture.
 QStringList PdfPictures(const QString& path) {
     QProcess process;
@@ -78,6 +90,7 @@ private slots:
     void cancelPrintsNothing();
     void picturesAndTablesPrinted_data();
     void picturesAndTablesPrinted();
+    void fittedTablePrintsAtThePagesWidths();
 
 private:
     QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
@@ -229,6 +242,30 @@ void FaqPrintTest::picturesAndTablesPrinted() {
     QCOMPARE(PdfPictures(path), pictures);
     const QString text = PdfText(path);
     for (const QString& line : words) QVERIFY2(text.contains(line), qPrintable(text));
+}
+
+// A table fitted into a narrow view prints with the columns the page gives
+// it: 3000 twips, 200 pixels or 150 points apart.
+void FaqPrintTest::fittedTablePrintsAtThePagesWidths() {
+    const QString source = mDir->filePath(QStringLiteral("wide.rtf"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\\rtf1\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl first\\cell second\\cell "
+        "third\\cell\\row}");
+    file.close();
+    QTextDocument document;
+    QVERIFY(LoadRtfFile(source.toStdString(), document).Loaded());
+    FitTables(document, 300);
+    const QString path = mDir->filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PointAtFile(printer, path);
+    PrintPageText(document, QTextCursor(&document), printer);
+    // ("first" may come out as a ligature.)
+    const double second = WordLeft(path, QStringLiteral("second"));
+    const double third = WordLeft(path, QStringLiteral("third"));
+    QVERIFY(second >= 0);
+    QVERIFY2(qAbs(third - second - 150) < 2, qPrintable(QStringLiteral("%1 %2").arg(second).arg(third)));
 }
 
 }  // namespace faq::test

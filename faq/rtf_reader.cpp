@@ -1356,7 +1356,7 @@ void Parser::FinishRow(OpenTable& table, int level) {
             cell.MergedIntoLeft = d.MergedIntoLeft && k > 0;
             cell.MergedIntoAbove = d.MergedIntoAbove;
             cell.Shading = ColorAt(d.ShadingIndex);
-            std::copy(std::begin(d.Borders), std::end(d.Borders), std::begin(cell.Borders));
+            for (int side = 0; side < 4; ++side) cell.Borders[side].Width = d.Borders[side];
         } else {
             cell.Right = right + 1440;  // a cell the definition leaves out: an inch wide
         }

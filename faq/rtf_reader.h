@@ -99,12 +99,21 @@ struct RtfParagraph : RtfParagraphFormat {
 
 enum class RtfSide { Top, Left, Bottom, Right };
 
+enum class RtfBorderStyle { Single, Double, Dotted, Dashed, Thick };
+
+struct RtfBorder {
+    int Width = 0;  // twips; 0: none
+    RtfBorderStyle Style = RtfBorderStyle::Single;
+    std::optional<RtfColor> Color;  // empty: the automatic colour
+    bool operator==(const RtfBorder&) const = default;
+};
+
 struct RtfTableCell {
     int Right = 0;                 // the cell's right edge, twips from the left margin
     bool MergedIntoLeft = false;   // part of the cell on its left (\clmrg)
     bool MergedIntoAbove = false;  // part of the cell above (\clvmrg)
     std::optional<RtfColor> Shading;
-    int Borders[4] = {0, 0, 0, 0};  // widths in twips, by RtfSide; 0: none
+    RtfBorder Borders[4];  // by RtfSide
     std::vector<RtfParagraph> Paragraphs;
 };
 

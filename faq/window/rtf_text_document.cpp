@@ -196,6 +196,36 @@ LineHeight ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base)
     return height;
 }
 
+// A border as wide as the page gives it, at least a pixel; a double one is
+// two lines of that width with as much between them, three pixels at least
+// so that Qt draws it as two; a thick one twice the width.
+qreal BorderPixels(const RtfBorder& border) {
+    if (border.Width <= 0) return 0;
+    const qreal line = std::max(1.0, std::round(TwipsToPixels(border.Width)));
+    switch (border.Style) {
+        case RtfBorderStyle::Double: return std::max(3.0, 3 * line);
+        case RtfBorderStyle::Thick: return 2 * line;
+        case RtfBorderStyle::Single:
+        case RtfBorderStyle::Dotted:
+        case RtfBorderStyle::Dashed: break;
+    }
+    return line;
+}
+
+QTextFrameFormat::BorderStyle BorderStyle(const RtfBorder& border) {
+    switch (border.Style) {
+        case RtfBorderStyle::Double: return QTextFrameFormat::BorderStyle_Double;
+        case RtfBorderStyle::Dotted: return QTextFrameFormat::BorderStyle_Dotted;
+        case RtfBorderStyle::Dashed: return QTextFrameFormat::BorderStyle_Dashed;
+        case RtfBorderStyle::Single:
+        case RtfBorderStyle::Thick: break;
+    }
+    return QTextFrameFormat::BorderStyle_Solid;
+}
+
+// The automatic colour of a border is black, as word processors draw it.
+QColor BorderColor(const RtfBorder& border) { return border.Color ? ToQColor(*border.Color) : QColor(0, 0, 0); }
+
 // A device-independent bitmap as the page stores it lacks the file header
 // that image readers expect.
 QByteArray BitmapFile(const std::string& dib) {
@@ -328,16 +358,20 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
         QTextTableCell qcell = qtable->cellAt(cell.Row, cell.Column);
         QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
         if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
-        const auto border = [&](RtfSide side) {
-            const int twips = cell.Cell->Borders[static_cast<int>(side)];
-            return twips > 0 ? std::max(1.0, std::round(TwipsToPixels(twips))) : 0.0;
-        };
-        cellFormat.setTopBorder(border(RtfSide::Top));
-        cellFormat.setLeftBorder(border(RtfSide::Left));
-        cellFormat.setBottomBorder(border(RtfSide::Bottom));
-        cellFormat.setRightBorder(border(RtfSide::Right));
-        cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        cellFormat.setBorderBrush(QColor(0, 0, 0));
+        const auto& borders = cell.Cell->Borders;
+        const auto side = [&borders](RtfSide which) -> const RtfBorder& { return borders[static_cast<int>(which)]; };
+        cellFormat.setTopBorder(BorderPixels(side(RtfSide::Top)));
+        cellFormat.setLeftBorder(BorderPixels(side(RtfSide::Left)));
+        cellFormat.setBottomBorder(BorderPixels(side(RtfSide::Bottom)));
+        cellFormat.setRightBorder(BorderPixels(side(RtfSide::Right)));
+        cellFormat.setTopBorderStyle(BorderStyle(side(RtfSide::Top)));
+        cellFormat.setLeftBorderStyle(BorderStyle(side(RtfSide::Left)));
+        cellFormat.setBottomBorderStyle(BorderStyle(side(RtfSide::Bottom)));
+        cellFormat.setRightBorderStyle(BorderStyle(side(RtfSide::Right)));
+        cellFormat.setTopBorderBrush(BorderColor(side(RtfSide::Top)));
+        cellFormat.setLeftBorderBrush(BorderColor(side(RtfSide::Left)));
+        cellFormat.setBottomBorderBrush(BorderColor(side(RtfSide::Bottom)));
+        cellFormat.setRightBorderBrush(BorderColor(side(RtfSide::Right)));
         qcell.setFormat(cellFormat);
         QTextCursor inCell = qcell.firstCursorPosition();
         Paragraphs(inCell, cell.Cell->Paragraphs);

@@ -186,7 +186,7 @@ TEST_P(CorpusTableTest, RowsCellsAndMerges) {
     ASSERT_EQ(inner->Rows.size(), 2u);
     EXPECT_EQ(texts(inner->Rows[0]), (Cells{"inner a", "inner b"}));
     EXPECT_EQ(texts(inner->Rows[1]), (Cells{"inner c", "inner d"}));
-    for (const RtfTableCell& cell : header.Cells) EXPECT_GT(cell.Borders[static_cast<int>(RtfSide::Left)], 0);
+    for (const RtfTableCell& cell : header.Cells) EXPECT_GT(cell.Borders[static_cast<int>(RtfSide::Left)].Width, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTableTest,

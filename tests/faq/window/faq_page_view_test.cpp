@@ -10,8 +10,10 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "fonts.h"
 #include "mainform.h"
@@ -45,6 +47,32 @@ QList<QTextTable*> TopTables(const QTextDocument& document) {
     return tables;
 }
 
+// A document of one table of one cell whose four sides have border.
+RtfDocument BorderedCell(const RtfBorder& border) {
+    RtfTableCell cell;
+    cell.Right = 3000;
+    for (RtfBorder& side : cell.Borders) side = border;
+    RtfParagraph inCell;
+    RtfRun text{"cell", {}, {}};
+    text.Format.Color = RtfColor{0, 128, 0};  // so that nothing black is drawn but the border
+    inCell.Runs.push_back(text);
+    cell.Paragraphs.push_back(inCell);
+    RtfParagraph table;
+    table.Table.push_back(RtfTable{{RtfTableRow{0, {cell}}}});
+    RtfDocument document;
+    document.Paragraphs.push_back(table);
+    return document;
+}
+
+// How many pixels of image have exactly colour.
+int CountPixels(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace
 
 class FaqPageViewTest : public QObject {
@@ -58,6 +86,10 @@ private slots:
     void wideTableFitsTheView();
     void tableAtTheFloorScrollsSideways();
     void tableRefitsWhenTheViewNarrows();
+    void borderAsWritten_data();
+    void borderAsWritten();
+    void borderColourShows_data();
+    void borderColourShows();
 
 private:
     QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
@@ -152,6 +184,95 @@ void FaqPageViewTest::tableRefitsWhenTheViewNarrows() {
     QVERIFY(document.documentLayout()->frameBoundingRect(table).right() <= Text()->viewport()->width());
     Text()->resize(2000, Text()->height());
     QTRY_COMPARE(table->format().columnWidthConstraints().value(0).rawValue(), 200.0);
+}
+
+void FaqPageViewTest::borderAsWritten_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("qtStyle");
+    QTest::addColumn<qreal>("pixels");
+    const QColor grey(128, 128, 128);
+    const QColor black(0, 0, 0);
+    // clang-format off
+    QTest::newRow("single") << int(RtfBorderStyle::Single) << 15 << grey << int(QTextFrameFormat::BorderStyle_Solid) << 1.0;
+    QTest::newRow("automatic colour") << -1 << 30 << black << int(QTextFrameFormat::BorderStyle_Solid) << 2.0;
+    QTest::newRow("hairline") << int(RtfBorderStyle::Single) << 2 << grey << int(QTextFrameFormat::BorderStyle_Solid) << 1.0;
+    QTest::newRow("double") << int(RtfBorderStyle::Double) << 15 << grey << int(QTextFrameFormat::BorderStyle_Double) << 3.0;
+    QTest::newRow("wide double") << int(RtfBorderStyle::Double) << 30 << grey << int(QTextFrameFormat::BorderStyle_Double) << 6.0;
+    QTest::newRow("dotted") << int(RtfBorderStyle::Dotted) << 15 << grey << int(QTextFrameFormat::BorderStyle_Dotted) << 1.0;
+    QTest::newRow("dashed") << int(RtfBorderStyle::Dashed) << 15 << grey << int(QTextFrameFormat::BorderStyle_Dashed) << 1.0;
+    QTest::newRow("thick") << int(RtfBorderStyle::Thick) << 15 << grey << int(QTextFrameFormat::BorderStyle_Solid) << 2.0;
+    QTest::newRow("none") << int(RtfBorderStyle::Single) << 0 << grey << int(QTextFrameFormat::BorderStyle_Solid) << 0.0;
+    // clang-format on
+}
+
+// Each side of a cell carries the style, width and colour the page gives it.
+void FaqPageViewTest::borderAsWritten() {
+    QFETCH(int, style);
+    QFETCH(int, twips);
+    QFETCH(QColor, colour);
+    QFETCH(int, qtStyle);
+    QFETCH(qreal, pixels);
+    RtfBorder border;
+    border.Width = twips;
+    if (style >= 0) {
+        border.Style = static_cast<RtfBorderStyle>(style);
+        border.Color = RtfColor{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                                static_cast<std::uint8_t>(colour.blue())};
+    }
+    QTextDocument document;
+    FillTextDocument(BorderedCell(border), document);
+    QTextTable* table = TopTables(document).value(0);
+    QVERIFY(table != nullptr);
+    const QTextTableCellFormat format = table->cellAt(0, 0).format().toTableCellFormat();
+    for (const auto& [width, drawn, brush] :
+         {std::tuple{format.topBorder(), format.topBorderStyle(), format.topBorderBrush()},
+          std::tuple{format.leftBorder(), format.leftBorderStyle(), format.leftBorderBrush()},
+          std::tuple{format.bottomBorder(), format.bottomBorderStyle(), format.bottomBorderBrush()},
+          std::tuple{format.rightBorder(), format.rightBorderStyle(), format.rightBorderBrush()}}) {
+        QCOMPARE(width, pixels);
+        QCOMPARE(int(drawn), qtStyle);
+        QCOMPARE(brush.color(), colour);
+    }
+}
+
+void FaqPageViewTest::borderColourShows_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("red single") << int(RtfBorderStyle::Single) << QColor(255, 0, 0);
+    QTest::newRow("grey double") << int(RtfBorderStyle::Double) << QColor(128, 128, 128);
+    QTest::newRow("blue dashed") << int(RtfBorderStyle::Dashed) << QColor(0, 0, 255);
+}
+
+// The border is drawn in its own colour: a capture of the view has a frame
+// of that colour around the cell, and nothing black.
+void FaqPageViewTest::borderColourShows() {
+    QFETCH(int, style);
+    QFETCH(QColor, colour);
+    RtfBorder border;
+    border.Width = 30;
+    border.Style = static_cast<RtfBorderStyle>(style);
+    border.Color = RtfColor{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                            static_cast<std::uint8_t>(colour.blue())};
+    QTextEdit view;
+    view.setReadOnly(true);  // no text cursor
+    view.resize(400, 200);
+    FillTextDocument(BorderedCell(border), *view.document());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shot = view.viewport()->grab().toImage();
+    // The cell is 200 pixels wide: each side's border is tens of pixels long at least.
+    QVERIFY2(CountPixels(shot, colour) > 200, qPrintable(QString::number(CountPixels(shot, colour))));
+    QTextTable* table = TopTables(*view.document()).value(0);
+    const QRectF box = view.document()->documentLayout()->frameBoundingRect(table);
+    // Its left side, on a line through the middle of the cell, near the table's edge.
+    bool leftSide = false;
+    for (int x = qMax(0, qRound(box.left()) - 4); x < qRound(box.left()) + 8; ++x) {
+        leftSide = leftSide || shot.pixelColor(x, qRound(box.center().y())) == colour;
+    }
+    QVERIFY(leftSide);
+    QCOMPARE(CountPixels(shot, QColor(0, 0, 0)) > 0, false);
 }
 
 }  // namespace faq::test

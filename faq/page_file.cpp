@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "layout_cost.h"
 
 namespace faq {
 
-PageLoad ReadPageFile(const std::string& path, RtfDocument& document, std::size_t maxLayoutCost) {
+PageLoad ReadPageFile(const std::string& path, RtfDocument& document) {
     PageLoad load;
     document = {};
     std::vector<std::uint8_t> bytes;
@@ -17,7 +18,10 @@ PageLoad ReadPageFile(const std::string& path, RtfDocument& document, std::size_
         return load;
     }
     const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    load.Reader = ParseRtf(rtf, document, maxLayoutCost);
+    // The reader counts no more than the view does: what it refuses costs too much anyway.
+    load.Reader = ParseRtf(rtf, document, kMaxPageLayoutCost);
+    if (load.Reader == RtfError::None) load.Reader = CheckLayoutCost(document);
+    if (load.Reader != RtfError::None) document = {};
     return load;
 }
 

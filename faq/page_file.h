@@ -23,8 +23,9 @@ struct PageLoad {
     bool Loaded() const { return !File && Reader == RtfError::None; }
 };
 
-// Reads and parses a page file; path is UTF-8 on every system. On failure
-// document is left empty.
-PageLoad ReadPageFile(const std::string& path, RtfDocument& document, std::size_t maxLayoutCost);
+// Reads and parses a page file; path is UTF-8 on every system. A page that
+// costs the view more to lay out than CheckLayoutCost allows is refused with
+// TooLarge. On failure document is left empty.
+PageLoad ReadPageFile(const std::string& path, RtfDocument& document);
 
 }  // namespace faq

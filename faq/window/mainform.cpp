@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "link_cursor.h"
 #include "link_opener.h"
 #include "message_box.h"
+#include "page_file.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
 #include "separator_line.h"
@@ -50,6 +52,12 @@ const std::array<QString, Mainform::kPageCount> kQuestions = {
     QStringLiteral("It seems that there is no link to download several plugins."),
     QStringLiteral("I found a bug. What should I do?"),
 };
+
+// What the first slice of a page holds (see layout_cost.h): more than the
+// view shows at once, little enough to show within a moment of the click.
+constexpr std::size_t kFirstSliceCost = 64 * 1024;
+// How long each later slice of a long page may take.
+constexpr int kSliceMilliseconds = 20;
 
 // The outer size of the window, in twips.
 constexpr int kWindowWidth = 6180;
@@ -96,6 +104,10 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     move(screen.x() + screen.width() - width() - orbelin::TwipsX(*this, kScreenMargin),
          screen.y() + orbelin::TwipsY(*this, kScreenMargin));
 
+    mBuildTimer = new QTimer(this);
+    mBuildTimer->setInterval(0);
+    connect(mBuildTimer, &QTimer::timeout, this, &Mainform::BuildSlice);
+
     mCmdPrint->setEnabled(false);
     mCmdBrowse[0]->setEnabled(false);
     mFrame1->show();
@@ -103,7 +115,10 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     mCurrentPage = -1;
 }
 
-Mainform::~Mainform() { ShowLinkCursor(false); }
+Mainform::~Mainform() {
+    StopBuilding();
+    ShowLinkCursor(false);
+}
 
 void Mainform::BuildControls() {
     // The contents panel goes first so that the buttons it overlaps stay on top.
@@ -242,16 +257,44 @@ void Mainform::OpenPage(int page) {
     mCurrentPage = static_cast<qint16>(page);
     mCmdPrint->setEnabled(true);
     const QString path = QDir(mPageFolder).filePath(QStringLiteral("faq%1.rtf").arg(page, 2, 10, QLatin1Char('0')));
-    if (!LoadRtfFile(path.toStdString(), *mText->document()).Loaded()) {
+    StopBuilding();
+    RtfDocument document;
+    if (!ReadPageFile(path.toStdString(), document).Loaded()) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
         EndProgram();
         return;
     }
+    // A fresh document, shown after its first slice: the view then lays out
+    // only what it shows, and the rest as it goes (a document filled while
+    // shown would be laid out whole at once).
+    QTextDocument* previous = mText->document();
+    auto* shown = new QTextDocument(mText);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultFont(previous->defaultFont());
+    shown->setDefaultTextOption(previous->defaultTextOption());
+    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown);
+    mBuilder->Build(kFirstSliceCost);
+    mText->setDocument(shown);  // the previous page's document goes with it
+    FitTables(*shown, mText->viewport()->width());
+    mText->setTextCursor(QTextCursor(shown));
+    if (mBuilder->Done()) mBuilder.reset();
+    else mBuildTimer->start();
+}
+
+void Mainform::BuildSlice() {
+    if (!mBuilder) return;
+    const bool done = mBuilder->Build(kMaxPageLayoutCost, QDeadlineTimer(kSliceMilliseconds));
     FitTables(*mText->document(), mText->viewport()->width());
-    mText->setTextCursor(QTextCursor(mText->document()));
+    if (done) StopBuilding();
+}
+
+void Mainform::StopBuilding() {
+    if (mBuildTimer != nullptr) mBuildTimer->stop();
+    mBuilder.reset();
 }
 
 void Mainform::ShowContents() {
+    StopBuilding();
     mCurrentPage = -1;
     mText->hide();
     mFrame1->show();
@@ -284,10 +327,17 @@ void Mainform::PrintPage() {
             pageRange->setEnabled(false);
     });
     if (dialog.exec() != QDialog::Accepted) return;
+    // The whole page is printed, also the part of a long page not yet added.
+    if (mBuilder) {
+        mBuilder->Build();
+        StopBuilding();
+        FitTables(*mText->document(), mText->viewport()->width());
+    }
     PrintPageText(*mText->document(), cursor, *mPrinter);
 }
 
 void Mainform::EndProgram() {
+    StopBuilding();
     ShowLinkCursor(false);
     close();
 }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 
+#include "layout_cost.h"
 #include "table_layout.h"
 
 namespace faq {
@@ -284,12 +285,17 @@ QImage FramedBox(QSize shown) {
     return box;
 }
 
-class Builder {
+}  // namespace
+
+class ContentBuilder {
 public:
-    explicit Builder(QTextDocument& target) : mTarget(target) {}
+    explicit ContentBuilder(QTextDocument& target) : mTarget(target) {}
 
     // Fills the place cursor is at, a block that is still empty.
     void Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs);
+    // Adds one paragraph or table where cursor is; emptyBlock says whether
+    // the block there is still empty, and is updated.
+    void Paragraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool& emptyBlock);
 
 private:
     void Table(QTextCursor& cursor, const RtfTable& table);
@@ -300,39 +306,41 @@ private:
     qint64 mPixels = 0;  // taken by the pictures so far
 };
 
-void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
+void ContentBuilder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
     bool emptyBlock = true;
-    for (const RtfParagraph& paragraph : paragraphs) {
-        if (!paragraph.Table.empty()) {
-            if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
-            Table(cursor, paragraph.Table.front());
-            emptyBlock = true;  // Qt keeps a block after every table
-            continue;
-        }
-        QTextBlockFormat blockFormat = BlockFormat(paragraph);
-        // Single spacing and its multiples are of the line height the font asks for.
-        const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
-        if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
-            blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
-        } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
-            blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
-        }
-        if (emptyBlock) cursor.setBlockFormat(blockFormat);
-        else cursor.insertBlock(blockFormat);
-        emptyBlock = false;
-        if (!paragraph.ListMarker.empty()) {
-            const QTextCharFormat format =
-                CharFormat(paragraph.Runs.empty() ? RtfCharFormat{} : paragraph.Runs.front().Format);
-            cursor.insertText(QString::fromStdString(paragraph.ListMarker) + QLatin1Char('\t'), format);
-        }
-        for (const RtfRun& run : paragraph.Runs) {
-            if (run.Picture) Picture(cursor, *run.Picture, CharFormat(run.Format));
-            else cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
-        }
+    for (const RtfParagraph& paragraph : paragraphs) Paragraph(cursor, paragraph, emptyBlock);
+}
+
+void ContentBuilder::Paragraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool& emptyBlock) {
+    if (!paragraph.Table.empty()) {
+        if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
+        Table(cursor, paragraph.Table.front());
+        emptyBlock = true;  // Qt keeps a block after every table
+        return;
+    }
+    QTextBlockFormat blockFormat = BlockFormat(paragraph);
+    // Single spacing and its multiples are of the line height the font asks for.
+    const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
+    if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
+        blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
+    } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
+        blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
+    }
+    if (emptyBlock) cursor.setBlockFormat(blockFormat);
+    else cursor.insertBlock(blockFormat);
+    emptyBlock = false;
+    if (!paragraph.ListMarker.empty()) {
+        const QTextCharFormat format =
+            CharFormat(paragraph.Runs.empty() ? RtfCharFormat{} : paragraph.Runs.front().Format);
+        cursor.insertText(QString::fromStdString(paragraph.ListMarker) + QLatin1Char('\t'), format);
+    }
+    for (const RtfRun& run : paragraph.Runs) {
+        if (run.Picture) Picture(cursor, *run.Picture, CharFormat(run.Format));
+        else cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
     }
 }
 
-void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
+void ContentBuilder::Table(QTextCursor& cursor, const RtfTable& table) {
     const TableGrid grid = PlaceCells(table);
     const int columns = static_cast<int>(grid.Widths.size());
     const int rows = grid.Rows;
@@ -380,7 +388,7 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     cursor.movePosition(QTextCursor::NextBlock);
 }
 
-void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
+void ContentBuilder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
     const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))),
                       std::max(1, qRound(TwipsToPixels(picture.Height))));
     QImage image = DecodePicture(picture, shown, kPicturePixels - mPixels);
@@ -395,6 +403,8 @@ void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTex
     imageFormat.setHeight(shown.height());
     cursor.insertImage(imageFormat);
 }
+
+namespace {
 
 void FitTable(QTextTable& table, qreal available) {
     QTextTableFormat format = table.format();
@@ -437,21 +447,40 @@ void FitTables(QTextDocument& document, qreal width) {
     }
 }
 
-void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
+TextDocumentBuilder::TextDocumentBuilder(RtfDocument source, QTextDocument& target)
+    : mSource(std::move(source)), mCursor(&target), mContent(std::make_unique<ContentBuilder>(target)) {
     target.clear();
     QTextOption option = target.defaultTextOption();
-    option.setTabStopDistance(TwipsToPixels(source.DefaultTab));
+    option.setTabStopDistance(TwipsToPixels(mSource.DefaultTab));
     target.setDefaultTextOption(option);
-    QTextCursor cursor(&target);
-    cursor.beginEditBlock();
-    Builder(target).Paragraphs(cursor, source.Paragraphs);
-    cursor.endEditBlock();
 }
+
+TextDocumentBuilder::~TextDocumentBuilder() = default;
+
+bool TextDocumentBuilder::Build(std::size_t cost, const QDeadlineTimer& deadline) {
+    if (mDone) return true;
+    const std::vector<RtfParagraph>& paragraphs = mSource.Paragraphs;
+    mCursor.beginEditBlock();
+    std::size_t built = 0;
+    while (mNext < paragraphs.size() && (built == 0 || (built < cost && !deadline.hasExpired()))) {
+        const RtfParagraph& paragraph = paragraphs[mNext++];
+        mContent->Paragraph(mCursor, paragraph, mEmptyBlock);
+        built += ItemLayoutCost(paragraph);
+    }
+    mCursor.endEditBlock();
+    if (mNext >= paragraphs.size()) {
+        mDone = true;
+        mSource = {};  // the model is not needed any more
+    }
+    return mDone;
+}
+
+void FillTextDocument(const RtfDocument& source, QTextDocument& target) { TextDocumentBuilder(source, target).Build(); }
 
 PageLoad LoadRtfFile(const std::string& path, QTextDocument& target) {
     RtfDocument document;
-    const PageLoad load = ReadPageFile(path, document, kMaxPageLayoutCost);
-    if (load.Loaded()) FillTextDocument(document, target);
+    const PageLoad load = ReadPageFile(path, document);
+    if (load.Loaded()) TextDocumentBuilder(std::move(document), target).Build();
     return load;
 }
 

@@ -47,6 +47,14 @@ QList<QTextTable*> TopTables(const QTextDocument& document) {
     return tables;
 }
 
+// So many paragraphs of about 500 letters, numbered.
+QByteArray LongPage(int paragraphs) {
+    QByteArray page("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Tahoma;}}\\f0\\fs18 ");
+    const QByteArray words = QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(9);
+    for (int k = 0; k < paragraphs; ++k) page += "\\pard\\sa120 " + QByteArray::number(k) + " " + words + "\\par\n";
+    return page + "}";
+}
+
 // A document of one table of one cell whose four sides have border.
 RtfDocument BorderedCell(const RtfBorder& border) {
     RtfTableCell cell;
@@ -86,6 +94,8 @@ private slots:
     void wideTableFitsTheView();
     void tableAtTheFloorScrollsSideways();
     void tableRefitsWhenTheViewNarrows();
+    void longPageComesInSlices();
+    void leavingALongPageStopsIt();
     void borderAsWritten_data();
     void borderAsWritten();
     void borderColourShows_data();
@@ -184,6 +194,36 @@ void FaqPageViewTest::tableRefitsWhenTheViewNarrows() {
     QVERIFY(document.documentLayout()->frameBoundingRect(table).right() <= Text()->viewport()->width());
     Text()->resize(2000, Text()->height());
     QTRY_COMPARE(table->format().columnWidthConstraints().value(0).rawValue(), 200.0);
+}
+
+// A long page shows its beginning at once, in a document that the view lays
+// out as it shows it; the rest follows from the event loop.
+void FaqPageViewTest::longPageComesInSlices() {
+    OpenPage(LongPage(4000));  // 2 MB
+    QTextDocument& document = *Text()->document();
+    QVERIFY(!mForm->PageComplete());
+    QVERIFY(document.toPlainText().startsWith(QStringLiteral("0 Lorem ipsum")));
+    QVERIFY(document.blockCount() < 4000);
+    QVERIFY(Text()->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->PageComplete(), 60000);
+    QCOMPARE(document.blockCount(), 4000);
+    QVERIFY(document.lastBlock().text().startsWith(QStringLiteral("3999 Lorem ipsum")));
+    QCOMPARE(document.toPlainText().count(QStringLiteral("Lorem")), 4000 * 9);
+}
+
+// Leaving a long page before all of it is in stops adding it; the next page
+// opens whole.
+void FaqPageViewTest::leavingALongPageStopsIt() {
+    OpenPage(LongPage(4000));
+    QVERIFY(!mForm->PageComplete());
+    const int blocks = Text()->document()->blockCount();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdContents")), Qt::LeftButton);
+    QVERIFY(mForm->PageComplete());
+    QTest::qWait(50);
+    QCOMPARE(Text()->document()->blockCount(), blocks);
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mForm->PageComplete(), 60000);
+    QCOMPARE(Text()->document()->blockCount(), 4000);
 }
 
 void FaqPageViewTest::borderAsWritten_data() {

@@ -222,8 +222,8 @@ void FaqTextDocumentTest::loadFailureLeavesDocument_data() {
     QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true << false << static_cast<int>(RtfError::Unbalanced);
     QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true << false
                               << static_cast<int>(RtfError::TooDeep);
-    // Valid, but more text than a page may lay out.
-    const auto overCap = static_cast<qsizetype>(kMaxPageLayoutCost);
+    // Valid, but a paragraph longer than the view lays out at once.
+    const auto overCap = static_cast<qsizetype>(kMaxItemLayoutCost);
     QTest::newRow("over the layout cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap, 'x') + "}" << true << false
                                          << static_cast<int>(RtfError::TooLarge);
 }

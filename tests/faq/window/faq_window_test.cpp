@@ -19,6 +19,7 @@
 #include "captions_fit.h"
 #include "file_bytes.h"
 #include "fonts.h"
+#include "layout_cost.h"
 #include "link_cursor.h"
 #include "link_opener.h"
 #include "mainform.h"
@@ -58,16 +59,18 @@ QByteArray PageOfUnits(const QByteArray& unit, qsizetype count) {
     return page;
 }
 
-// The most units of a shape a page may hold within the layout cap.
+// The most units of a shape a page may hold within the layout cap, for
+// shapes that make one paragraph or one table.
 qsizetype UnitsAtCap(const QByteArray& unit) {
     qsizetype low = 0;
-    qsizetype high = static_cast<qsizetype>(kMaxPageLayoutCost) + 1;
+    qsizetype high = static_cast<qsizetype>(kMaxItemLayoutCost) + 1;
     while (low + 1 < high) {
         const qsizetype middle = (low + high) / 2;
         const QByteArray page = PageOfUnits(unit, middle);
         RtfDocument document;
-        const bool fits = ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document,
-                                   kMaxPageLayoutCost) == RtfError::None;
+        const bool fits =
+            ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document) == RtfError::None &&
+            CheckLayoutCost(document) == RtfError::None;
         (fits ? low : high) = middle;
     }
     return low;
@@ -400,24 +403,29 @@ void FaqWindowTest::malformedPageEndsProgram() {
 // not count: a page with a picture of megabytes opens.
 void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
-    QTest::addColumn<bool>("over");
+    QTest::addColumn<qsizetype>("count");  // -1: as many as the cap allows, -2: one more
+    QTest::addColumn<bool>("loads");
+    // Long pages of short paragraphs open, whatever their length.
+    QTest::addRow("a megabyte of short paragraphs")
+        << QByteArray("ab cd ef gh ij kl\\par\n") << qsizetype(55000) << true;
+    // A paragraph or a table is laid out whole: those that take long are refused.
     for (const auto& [shape, unit] :
-         {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
-          std::pair{"one unbroken line", QByteArray("abcdefghij")},
+         {std::pair{"one unbroken line", QByteArray("abcdefghij")},
           std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
           std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
-        QTest::addRow("%s at the cap", shape) << unit << false;
-        QTest::addRow("%s over the cap", shape) << unit << true;
+        QTest::addRow("%s at the cap", shape) << unit << qsizetype(-1) << true;
+        QTest::addRow("%s over the cap", shape) << unit << qsizetype(-2) << false;
     }
 }
 
 void FaqWindowTest::pageSizeCap() {
     QFETCH(QByteArray, unit);
-    QFETCH(bool, over);
-    const bool loads = !over;
+    QFETCH(qsizetype, count);
+    QFETCH(bool, loads);
+    if (count < 0) count = UnitsAtCap(unit) + (count == -2 ? 1 : 0);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    WritePage(folder.path(), PageOfUnits(unit, UnitsAtCap(unit) + (over ? 1 : 0)));
+    WritePage(folder.path(), PageOfUnits(unit, count));
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     if (!loads) {
@@ -427,8 +435,10 @@ void FaqWindowTest::pageSizeCap() {
     QVERIFY(Messages().empty());
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
-    // Words only: the view sets table cells apart with line ends, the reader with tabs.
-    QCOMPARE(Text()->toPlainText().simplified(), PageText(folder.path(), 0).simplified());
+    // Words only: the view sets table cells apart with line ends, the reader
+    // with tabs. A long page's rest follows from the event loop.
+    const QString expected = PageText(folder.path(), 0).simplified();
+    QTRY_COMPARE_WITH_TIMEOUT(Text()->toPlainText().simplified(), expected, 30000);
 }
 
 // Qt breaks a word wider than the view in time that grows with the square of

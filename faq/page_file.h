@@ -9,10 +9,12 @@
 
 namespace faq {
 
-// The largest page file ReadPageFile reads. A page may hold pictures of many
-// megabytes, stored as hexadecimal digits and often twice; this bounds the
-// memory a page takes.
-inline constexpr std::uint64_t kMaxPageFileBytes = 64 * 1024 * 1024;
+// The largest page file ReadPageFile reads. A page this large is pictures:
+// a camera's photo as a word processor saves it is hexadecimal digits, often
+// twice (the picture and a copy for older readers), some 300 MB for 24
+// megapixels. What a page holds beside its pictures is bounded by the guard
+// of layout_cost.h. This bounds the memory a page takes while it is read.
+inline constexpr std::uint64_t kMaxPageFileBytes = 512 * 1024 * 1024;
 
 // Why a page could not be read: the file's failure (missing, unreadable, not
 // a regular file, too large) or the reader's error.

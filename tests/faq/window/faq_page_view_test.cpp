@@ -1,15 +1,20 @@
 // How the page view shows what a page holds: tables wider than the view,
 // borders, long pages and large pictures.
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +23,7 @@
 #include "fonts.h"
 #include "mainform.h"
 #include "message_recorder.h"
+#include "page_file.h"
 #include "rtf_text_document.h"
 
 namespace faq::test {
@@ -53,6 +59,31 @@ QByteArray LongPage(int paragraphs) {
     const QByteArray words = QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(9);
     for (int k = 0; k < paragraphs; ++k) page += "\\pard\\sa120 " + QByteArray::number(k) + " " + words + "\\par\n";
     return page + "}";
+}
+
+// A picture of so many pixels in one colour, as the hexadecimal digits a page stores.
+QByteArray PictureHex(const char* format, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data.toHex();
+}
+
+// The images of a document's pictures, as the view draws them.
+QList<QImage> Pictures(const QTextDocument& document) {
+    QList<QImage> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            pictures.append(
+                document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>());
+        }
+    }
+    return pictures;
 }
 
 // A document of one table of one cell whose four sides have border.
@@ -96,6 +127,10 @@ private slots:
     void tableRefitsWhenTheViewNarrows();
     void longPageComesInSlices();
     void leavingALongPageStopsIt();
+    void pictureDecodedAtMostTwiceItsSize_data();
+    void pictureDecodedAtMostTwiceItsSize();
+    void pageOfPicturesOverTextsCapOpens();
+    void pageOverTheFileCapIsRefused();
     void borderAsWritten_data();
     void borderAsWritten();
     void borderColourShows_data();
@@ -224,6 +259,62 @@ void FaqPageViewTest::leavingALongPageStopsIt() {
     QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mForm->PageComplete(), 60000);
     QCOMPARE(Text()->document()->blockCount(), 4000);
+}
+
+void FaqPageViewTest::pictureDecodedAtMostTwiceItsSize_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("jpeg") << QByteArray("JPEG");
+    QTest::newRow("png") << QByteArray("PNG");
+}
+
+// A camera's picture shown small takes the memory of its shown size, twice
+// over for printing, not of its own; one shown larger than it is stays as is.
+void FaqPageViewTest::pictureDecodedAtMostTwiceItsSize() {
+    QFETCH(QByteArray, format);
+    const QByteArray big = PictureHex(format.constData(), QSize(1600, 800), QColor(0, 0, 255));
+    const QByteArray small = PictureHex(format.constData(), QSize(16, 8), QColor(0, 0, 255));
+    const QByteArray blip = format == "PNG" ? "\\pngblip" : "\\jpegblip";
+    // Shown at 100 x 50 pixels (1500 x 750 twips).
+    OpenPage("{\\rtf1 {\\pict" + blip + "\\picwgoal1500\\pichgoal750 " + big + "}{\\pict" + blip +
+             "\\picwgoal1500\\pichgoal750 " + small + "}}");
+    const QList<QImage> pictures = Pictures(*Text()->document());
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures[0].size(), QSize(200, 100));
+    QCOMPARE(pictures[1].size(), QSize(16, 8));
+}
+
+// A page larger than a text page may be opens when what makes it large is
+// picture data: here 65 MiB, most of it the copy of the picture for older
+// readers that the page view does not show.
+void FaqPageViewTest::pageOfPicturesOverTextsCapOpens() {
+    QByteArray page = "{\\rtf1 Above.\\par{\\*\\shppict{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " +
+                      PictureHex("PNG", QSize(100, 50), QColor(255, 0, 0)) +
+                      "}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 ";
+    const QByteArray line = QByteArray(128, '0') + '\n';
+    page.reserve(66 * 1024 * 1024);
+    while (page.size() < 65 * 1024 * 1024) page += line;
+    page += "}}\\par Below.\\par}";
+    OpenPage(page);
+    QCOMPARE(Text()->toPlainText().simplified(),
+             QString(QStringLiteral("Above. ") + QChar::ObjectReplacementCharacter + QStringLiteral(" Below.")));
+    const QList<QImage> pictures = Pictures(*Text()->document());
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].pixelColor(50, 25), QColor(255, 0, 0));
+}
+
+// A file over the cap is refused before it is read (a sparse file here).
+void FaqPageViewTest::pageOverTheFileCapIsRefused() {
+    QFile file(mFolder->filePath(QStringLiteral("faq00.rtf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 ");
+    QVERIFY(file.resize(static_cast<qint64>(kMaxPageFileBytes) + 1));
+    file.close();
+    mForm = std::make_unique<Mainform>(mFolder->path());
+    mForm->show();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QCOMPARE(mRecorder->Messages().size(), std::size_t{1});
+    QCOMPARE(mRecorder->Messages()[0].Icon, QMessageBox::Critical);
+    QVERIFY(!mForm->isVisible());
 }
 
 void FaqPageViewTest::borderAsWritten_data() {

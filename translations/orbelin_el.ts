@@ -172,4 +172,11 @@
         <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
     </message>
 </context>
+<context>
+    <name>faq::Mainform</name>
+    <message>
+        <source>The link %1 could not be opened: no program to open it was found.</source>
+        <translation>Ο σύνδεσμος %1 δεν ήταν δυνατό να ανοίξει: δεν βρέθηκε πρόγραμμα για να τον ανοίξει.</translation>
+    </message>
+</context>
 </TS>

@@ -288,6 +288,12 @@ void Mainform::BuildSlice() {
     if (done) StopBuilding();
 }
 
+void Mainform::OpenLink(const QString& href) {
+    if (OpenPageLink(href) != LinkOpening::Failed) return;
+    orbelin::ShowMessage(this, QMessageBox::Warning, kProgramTitle,
+                         tr("The link %1 could not be opened: no program to open it was found.").arg(href.trimmed()));
+}
+
 void Mainform::StopBuilding() {
     if (mBuildTimer != nullptr) mBuildTimer->stop();
     mBuilder.reset();
@@ -383,7 +389,7 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
                 const QString pressed = std::exchange(mPressedLink, QString());
                 if (mouse->button() == Qt::LeftButton && !pressed.isEmpty() && !mText->textCursor().hasSelection() &&
                     mText->anchorAt(mouse->position().toPoint()) == pressed) {
-                    OpenPageLink(pressed);
+                    OpenLink(pressed);
                 }
                 break;
             }

@@ -54,6 +54,8 @@ private:
     void PrintPage();
     void EndProgram();
     void ShowLinkCursor(bool shown);
+    // Hands a page's link to the desktop, and says so when it cannot open it.
+    void OpenLink(const QString& href);
     // Adds the next slice of a long page to the view.
     void BuildSlice();
     void StopBuilding();

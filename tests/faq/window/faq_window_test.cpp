@@ -123,6 +123,7 @@ private slots:
     void pageLinkOpens_data();
     void pageLinkOpens();
     void selectionEndingOnALinkOpensNothing();
+    void failedLinkSaysSo();
 
 private:
     QPushButton* Button(const char* name) const { return mForm->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -575,7 +576,10 @@ void FaqWindowTest::pageLinkOpens() {
     WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt there}} now.}");
     ShowForm(folder.path());
     QStringList calls;
-    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) {
+        calls.append(url.toString());
+        return true;
+    });
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     QTextCursor onLink(Text()->document());
     onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
@@ -585,6 +589,29 @@ void FaqWindowTest::pageLinkOpens() {
                       Text()->cursorRect(QTextCursor(Text()->document())).center());
     SetLinkOpener(previous);
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(mForm->CurrentPage(), 0);
+    QVERIFY(Messages().empty());
+}
+
+// A link the desktop cannot open (no browser) says so in a message box, and
+// the page stays.
+void FaqWindowTest::failedLinkSaysSo() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(),
+              "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"https://example.org/x\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    const LinkOpener previous = SetLinkOpener([](const QUrl&) { return false; });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor onLink(Text()->document());
+    onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, Text()->cursorRect(onLink).center());
+    SetLinkOpener(previous);
+    QCOMPARE(Messages().size(), 1u);
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+    QCOMPARE(Messages()[0].Text,
+             QStringLiteral("The link https://example.org/x could not be opened: no program to open it was found."));
+    QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
 }
 
@@ -596,7 +623,10 @@ void FaqWindowTest::selectionEndingOnALinkOpensNothing() {
               "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
     ShowForm(folder.path());
     QStringList calls;
-    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) {
+        calls.append(url.toString());
+        return true;
+    });
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     QTextCursor at(Text()->document());
     at.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 1);

@@ -9,7 +9,7 @@
 # with a 10 MB PNG and one with a 10 MB JPEG picture; the LibreOffice photo
 # pages of make_photo_pages.sh (when PHOTO_PAGES_DIR, default
 # BUILD_DIR/faq-photo-pages, holds them); text pages of 300 KB, 1 MB, 30 MB
-# and 64 MiB; a 40-column table; the costliest shapes at the page view's
+# and 64 MiB; a table of 40 columns and 37 rows; the costliest shapes at the page view's
 # guard for one paragraph or table; and the shapes at the sizes given.
 # --break-anywhere times only the shapes, laid out with Qt's default wrapping
 # instead of the view's (see the README).
@@ -56,7 +56,7 @@ row png 10000000
 row jpeg 10000000
 for page in "$photos"/photo-*.rtf; do [ -f "$page" ] && row file "$page"; done
 for bytes in 300000 1000000 30000000 67108864; do row text "$bytes"; done
-row table40 100000
+row table40 20000
 for shape in line runs bigruns cells; do row "$shape" cap; done
 for shape in paragraphs line runs bigruns cells table40 pictures text; do
     for bytes in "${sizes[@]}"; do row "$shape" "$bytes"; done

@@ -30,6 +30,7 @@
 #include "fonts.h"
 #include "layout_cost.h"
 #include "mainform.h"
+#include "message_box.h"
 #include "rtf_reader.h"
 
 namespace {
@@ -181,6 +182,11 @@ int main(int argc, char* argv[]) {
     std::ofstream("/proc/self/clear_refs") << "5";
 
     orbelin::InstallFontFallbacks();
+    // A refused page's message would wait for an answer: it ends the run instead.
+    bool refused = false;
+    orbelin::SetMessageBoxHandler([&refused](QWidget*, QMessageBox::Icon, const QString&, const QString&) {
+        refused = true;
+    });
     faq::Mainform form(folder.path());
     form.show();
     auto* view = form.findChild<QTextEdit*>(QStringLiteral("Text"));
@@ -192,7 +198,7 @@ int main(int argc, char* argv[]) {
     clock.start();
     const double cpuStart = CpuMs();
     form.findChild<QPushButton*>(QStringLiteral("cmdBrowse1"))->click();
-    if (form.CurrentPage() != 0 || !form.isVisible()) return 1;
+    if (refused || form.CurrentPage() != 0 || !form.isVisible()) return 1;
     view->viewport()->repaint();
     const qint64 firstMs = clock.elapsed();
     const double firstCpu = CpuMs() - cpuStart;

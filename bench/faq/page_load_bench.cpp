@@ -3,7 +3,9 @@
 // be laid out, with their CPU times and the peak memory of the process. One
 // page per run, so that the peak belongs to that page; page_load.sh runs the
 // table.
+#ifdef __linux__
 #include <malloc.h>
+#endif
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -178,15 +180,16 @@ int main(int argc, char* argv[]) {
     }
     const qint64 bytes = QFileInfo(path).size();
     // The peak from here on belongs to the page, not to making it.
+#ifdef __linux__
     malloc_trim(0);
+#endif
     std::ofstream("/proc/self/clear_refs") << "5";
 
     orbelin::InstallFontFallbacks();
     // A refused page's message would wait for an answer: it ends the run instead.
     bool refused = false;
-    orbelin::SetMessageBoxHandler([&refused](QWidget*, QMessageBox::Icon, const QString&, const QString&) {
-        refused = true;
-    });
+    orbelin::SetMessageBoxHandler(
+        [&refused](QWidget*, QMessageBox::Icon, const QString&, const QString&) { refused = true; });
     faq::Mainform form(folder.path());
     form.show();
     auto* view = form.findChild<QTextEdit*>(QStringLiteral("Text"));

@@ -91,6 +91,7 @@ private slots:
     void picturesAndTablesPrinted_data();
     void picturesAndTablesPrinted();
     void fittedTablePrintsAtThePagesWidths();
+    void longPageComingInPrintsWhole();
 
 private:
     QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
@@ -266,6 +267,29 @@ void FaqPrintTest::fittedTablePrintsAtThePagesWidths() {
     const double third = WordLeft(path, QStringLiteral("third"));
     QVERIFY(second >= 0);
     QVERIFY2(qAbs(third - second - 150) < 2, qPrintable(QStringLiteral("%1 %2").arg(second).arg(third)));
+}
+
+// A long page printed before all of it is in the view prints whole.
+void FaqPrintTest::longPageComingInPrintsWhole() {
+    QByteArray page("{\\rtf1 ");
+    for (int k = 0; k < 1200; ++k) page += "Paragraph " + QByteArray::number(k) + " of a long page.\\par\n";
+    page += "}";
+    QFile file(mDir->filePath(QStringLiteral("faq00.rtf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page);
+    file.close();
+    mForm = std::make_unique<Mainform>(mDir->path());
+    mForm->show();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QVERIFY(!mForm->PageComplete());
+    const QString path = mDir->filePath(QStringLiteral("long.pdf"));
+    PointAtFile(mForm->Printer(), path);
+    orbelin::test::AnswerNextModal([](QDialog* dialog) { dialog->accept(); });
+    ClickPrint();
+    QVERIFY(mForm->PageComplete());
+    const QString text = PdfText(path);
+    QVERIFY2(text.startsWith(QStringLiteral("Paragraph 0 of a long page.")), qPrintable(text.left(200)));
+    QVERIFY2(text.endsWith(QStringLiteral("Paragraph 1199 of a long page.")), qPrintable(text.right(200)));
 }
 
 }  // namespace faq::test

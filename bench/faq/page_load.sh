@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times opening answer pages in the Faq window (offscreen, one process per
 # page, as a click on ">>" opens them) and prints a table: the time to the
-# first screen and to the whole page laid out, the CPU time of each, and the
+# first screen and to the whole page laid out, the CPU time of each, the
+# longest the window waited on one slice of a long page meanwhile, and the
 # peak memory of the process.
 #   bench/faq/page_load.sh [BUILD_DIR] [PHOTO_PAGES_DIR] [BYTES...]
 #   bench/faq/page_load.sh BUILD_DIR --break-anywhere [BYTES...]
@@ -39,12 +40,12 @@ row() {
         echo "| $* | (refused, or did not finish in 600 s) |"
         return
     fi
-    IFS=$'\t' read -r s b first firstCpu whole wholeCpu peak <<<"$line"
-    echo "| $s | $b | $first | $firstCpu | $whole | $wholeCpu | $peak |"
+    IFS=$'\t' read -r s b first firstCpu whole wholeCpu wait peak <<<"$line"
+    echo "| $s | $b | $first | $firstCpu | $whole | $wholeCpu | $wait | $peak |"
 }
 
-echo "| page | bytes | first screen ms | CPU ms | whole page ms | CPU ms | peak MiB |"
-echo "|---|---|---|---|---|---|---|"
+echo "| page | bytes | first screen ms | CPU ms | whole page ms | CPU ms | longest wait ms | peak MiB |"
+echo "|---|---|---|---|---|---|---|---|"
 if [ ${#mode[@]} -gt 0 ]; then
     for shape in line runs bigruns; do
         for bytes in "${sizes[@]}"; do row "$shape" "$bytes" "${mode[@]}"; done

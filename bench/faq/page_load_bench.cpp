@@ -207,12 +207,19 @@ int main(int argc, char* argv[]) {
     const double firstCpu = CpuMs() - cpuStart;
     // The rest of the page comes in slices from the event loop; then what
     // the view has not laid out yet is laid out at once.
-    while (!form.PageComplete()) QApplication::processEvents();
+    // The longest the event loop waits on one slice: how live the window is meanwhile.
+    qint64 longestWait = 0;
+    while (!form.PageComplete()) {
+        const qint64 before = clock.elapsed();
+        QApplication::processEvents();
+        longestWait = std::max(longestWait, clock.elapsed() - before);
+    }
     view->document()->documentLayout()->documentSize();
     const qint64 wholeMs = clock.elapsed();
     const double wholeCpu = CpuMs() - cpuStart;
 
-    std::printf("%s\t%lld\t%lld\t%.0f\t%lld\t%.0f\t%.0f\n", name.c_str(), static_cast<long long>(bytes),
-                static_cast<long long>(firstMs), firstCpu, static_cast<long long>(wholeMs), wholeCpu, PeakMiB());
+    std::printf("%s\t%lld\t%lld\t%.0f\t%lld\t%.0f\t%lld\t%.0f\n", name.c_str(), static_cast<long long>(bytes),
+                static_cast<long long>(firstMs), firstCpu, static_cast<long long>(wholeMs), wholeCpu,
+                static_cast<long long>(longestWait), PeakMiB());
     return 0;
 }

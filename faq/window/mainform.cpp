@@ -53,10 +53,11 @@ const std::array<QString, Mainform::kPageCount> kQuestions = {
     QStringLiteral("I found a bug. What should I do?"),
 };
 
-// What the first slice of a page holds (see layout_cost.h): more than the
-// view shows at once, little enough to show within a moment of the click.
-constexpr std::size_t kFirstSliceCost = 64 * 1024;
-// How long each later slice of a long page may take.
+// What a slice of a page holds (see layout_cost.h): the first shows more than
+// the view does at once, and each is laid out as it is added, in some tens
+// of milliseconds at most, so the window stays live.
+constexpr std::size_t kSliceCost = 64 * 1024;
+// How long adding one slice may take before it is cut short.
 constexpr int kSliceMilliseconds = 20;
 
 // The outer size of the window, in twips.
@@ -273,7 +274,7 @@ void Mainform::OpenPage(int page) {
     shown->setDefaultFont(previous->defaultFont());
     shown->setDefaultTextOption(previous->defaultTextOption());
     mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown);
-    mBuilder->Build(kFirstSliceCost);
+    mBuilder->Build(kSliceCost);
     mText->setDocument(shown);  // the previous page's document goes with it
     FitTables(*shown, mText->viewport()->width());
     mText->setTextCursor(QTextCursor(shown));
@@ -283,7 +284,7 @@ void Mainform::OpenPage(int page) {
 
 void Mainform::BuildSlice() {
     if (!mBuilder) return;
-    const bool done = mBuilder->Build(kMaxPageLayoutCost, QDeadlineTimer(kSliceMilliseconds));
+    const bool done = mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds));
     FitTables(*mText->document(), mText->viewport()->width());
     if (done) StopBuilding();
 }

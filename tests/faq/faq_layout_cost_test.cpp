@@ -1,4 +1,5 @@
 // What a page costs the page view to lay out, and which pages the guard refuses.
+#include <cctype>
 #include <string>
 #include <string_view>
 

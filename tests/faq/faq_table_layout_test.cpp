@@ -1,5 +1,6 @@
 // Where a table's cells go on the grid of its columns, and how its columns
 // shrink to fit a view.
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -189,6 +189,13 @@
     </message>
 </context>
 <context>
+    <name>faq::Mainform</name>
+    <message>
+        <source>The link %1 could not be opened: no program to open it was found.</source>
+        <translation>Ο σύνδεσμος %1 δεν ήταν δυνατό να ανοίξει: δεν βρέθηκε πρόγραμμα για να τον ανοίξει.</translation>
+    </message>
+</context>
+<context>
     <name>orbelin::OffsetDialog</name>
     <message>
         <source>Go to offset</source>

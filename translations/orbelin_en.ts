@@ -189,6 +189,13 @@
     </message>
 </context>
 <context>
+    <name>faq::Mainform</name>
+    <message>
+        <source>The link %1 could not be opened: no program to open it was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orbelin::OffsetDialog</name>
     <message>
         <source>Go to offset</source>

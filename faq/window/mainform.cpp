@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "link_cursor.h"
 #include "link_opener.h"
 #include "message_box.h"
+#include "page_file.h"
 #include "page_printer.h"
 #include "rtf_text_document.h"
 #include "separator_line.h"
@@ -50,6 +52,13 @@ const std::array<QString, Mainform::kPageCount> kQuestions = {
     QStringLiteral("It seems that there is no link to download several plugins."),
     QStringLiteral("I found a bug. What should I do?"),
 };
+
+// What a slice of a page holds (see layout_cost.h): the first shows more than
+// the view does at once, and each is laid out as it is added, in some tens
+// of milliseconds at most, so the window stays live.
+constexpr std::size_t kSliceCost = 64 * 1024;
+// How long adding one slice may take before it is cut short.
+constexpr int kSliceMilliseconds = 20;
 
 // The outer size of the window, in twips.
 constexpr int kWindowWidth = 6180;
@@ -96,6 +105,10 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     move(screen.x() + screen.width() - width() - orbelin::TwipsX(*this, kScreenMargin),
          screen.y() + orbelin::TwipsY(*this, kScreenMargin));
 
+    mBuildTimer = new QTimer(this);
+    mBuildTimer->setInterval(0);
+    connect(mBuildTimer, &QTimer::timeout, this, &Mainform::BuildSlice);
+
     mCmdPrint->setEnabled(false);
     mCmdBrowse[0]->setEnabled(false);
     mFrame1->show();
@@ -103,7 +116,10 @@ Mainform::Mainform(const QString& pageFolder, QWidget* parent)
     mCurrentPage = -1;
 }
 
-Mainform::~Mainform() { ShowLinkCursor(false); }
+Mainform::~Mainform() {
+    StopBuilding();
+    ShowLinkCursor(false);
+}
 
 void Mainform::BuildControls() {
     // The contents panel goes first so that the buttons it overlaps stay on top.
@@ -242,15 +258,50 @@ void Mainform::OpenPage(int page) {
     mCurrentPage = static_cast<qint16>(page);
     mCmdPrint->setEnabled(true);
     const QString path = QDir(mPageFolder).filePath(QStringLiteral("faq%1.rtf").arg(page, 2, 10, QLatin1Char('0')));
-    if (!LoadRtfFile(path, *mText->document())) {
+    StopBuilding();
+    RtfDocument document;
+    if (!ReadPageFile(path.toStdString(), document).Loaded()) {
         orbelin::ShowMessage(this, QMessageBox::Critical, kProgramTitle, kLoadFailed);
         EndProgram();
         return;
     }
-    mText->setTextCursor(QTextCursor(mText->document()));
+    // A fresh document, shown after its first slice: the view then lays out
+    // only what it shows, and the rest as it goes (a document filled while
+    // shown would be laid out whole at once).
+    QTextDocument* previous = mText->document();
+    auto* shown = new QTextDocument(mText);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultFont(previous->defaultFont());
+    shown->setDefaultTextOption(previous->defaultTextOption());
+    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown);
+    mBuilder->Build(kSliceCost);
+    mText->setDocument(shown);  // the previous page's document goes with it
+    FitTables(*shown, mText->viewport()->width());
+    mText->setTextCursor(QTextCursor(shown));
+    if (mBuilder->Done()) mBuilder.reset();
+    else mBuildTimer->start();
+}
+
+void Mainform::BuildSlice() {
+    if (!mBuilder) return;
+    const bool done = mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds));
+    FitTables(*mText->document(), mText->viewport()->width());
+    if (done) StopBuilding();
+}
+
+void Mainform::OpenLink(const QString& href) {
+    if (OpenPageLink(href) != LinkOpening::Failed) return;
+    orbelin::ShowMessage(this, QMessageBox::Warning, kProgramTitle,
+                         tr("The link %1 could not be opened: no program to open it was found.").arg(href.trimmed()));
+}
+
+void Mainform::StopBuilding() {
+    if (mBuildTimer != nullptr) mBuildTimer->stop();
+    mBuilder.reset();
 }
 
 void Mainform::ShowContents() {
+    StopBuilding();
     mCurrentPage = -1;
     mText->hide();
     mFrame1->show();
@@ -283,10 +334,17 @@ void Mainform::PrintPage() {
             pageRange->setEnabled(false);
     });
     if (dialog.exec() != QDialog::Accepted) return;
+    // The whole page is printed, also the part of a long page not yet added.
+    if (mBuilder) {
+        mBuilder->Build();
+        StopBuilding();
+        FitTables(*mText->document(), mText->viewport()->width());
+    }
     PrintPageText(*mText->document(), cursor, *mPrinter);
 }
 
 void Mainform::EndProgram() {
+    StopBuilding();
     ShowLinkCursor(false);
     close();
 }
@@ -305,6 +363,10 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
                 EndProgram();
                 return true;
             }
+            break;
+        case QEvent::Resize:
+            // Tables wider than the view fit it again, say when a scroll bar comes or goes.
+            if (watched == mText->viewport()) FitTables(*mText->document(), mText->viewport()->width());
             break;
         case QEvent::MouseMove:
             if (watched == mFrame1) {
@@ -328,7 +390,7 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
                 const QString pressed = std::exchange(mPressedLink, QString());
                 if (mouse->button() == Qt::LeftButton && !pressed.isEmpty() && !mText->textCursor().hasSelection() &&
                     mText->anchorAt(mouse->position().toPoint()) == pressed) {
-                    OpenPageLink(pressed);
+                    OpenLink(pressed);
                 }
                 break;
             }

@@ -11,8 +11,11 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QTextEdit;
+class QTimer;
 
 namespace faq {
+
+class TextDocumentBuilder;
 
 // The FAQ window: a contents view of ten question links and a page view that
 // shows one answer page, read from pageFolder.
@@ -28,6 +31,8 @@ public:
 
     // -1 while the contents are shown.
     int CurrentPage() const { return mCurrentPage; }
+    // False while the rest of a long page is still being added to the view.
+    bool PageComplete() const { return !mBuilder; }
     // The printer the print button prints to; it starts as the default printer.
     QPrinter& Printer() { return *mPrinter; }
 
@@ -49,13 +54,20 @@ private:
     void PrintPage();
     void EndProgram();
     void ShowLinkCursor(bool shown);
+    // Hands a page's link to the desktop, and says so when it cannot open it.
+    void OpenLink(const QString& href);
+    // Adds the next slice of a long page to the view.
+    void BuildSlice();
+    void StopBuilding();
 
     QString mPageFolder;
     qint16 mCurrentPage = -1;
     std::unique_ptr<QPrinter> mPrinter;
     QCursor mLinkCursor;
     bool mLinkCursorShown = false;
-    QString mPressedLink;  // the page link under the mouse when its button went down
+    QString mPressedLink;                           // the page link under the mouse when its button went down
+    std::unique_ptr<TextDocumentBuilder> mBuilder;  // the rest of a long page, while it is being added
+    QTimer* mBuildTimer = nullptr;
 
     QPushButton* mCmdContents = nullptr;
     QPushButton* mCmdPrint = nullptr;

@@ -9,6 +9,9 @@
 #include <QTextFrameFormat>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <limits>
+
+#include "rtf_text_document.h"
 
 namespace faq {
 
@@ -39,6 +42,8 @@ void PrintPageText(const QTextDocument& page, const QTextCursor& cursor, QPrinte
     QTextCursor writer(&sheet);
     writer.insertBlock();
     writer.insertFragment(cursor.hasSelection() ? cursor.selection() : QTextDocumentFragment(&page));
+    // Tables fitted into the view print at the widths the page gives them.
+    FitTables(sheet, std::numeric_limits<qreal>::max());
     // A sheet with its own page size is printed as laid out, without the page
     // numbers Qt adds to a document that has none. The size is the printable
     // area in the 96-dpi units the page's lengths are in.

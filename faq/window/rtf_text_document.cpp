@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -22,9 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
-#include "file_bytes.h"
+#include "layout_cost.h"
+#include "table_layout.h"
 
 namespace faq {
 
@@ -32,6 +31,10 @@ namespace {
 
 // Text layout lengths are in pixels at 96 dots per inch.
 qreal TwipsToPixels(int twips) { return twips / 15.0; }
+
+// The widths the page gives a table's columns, kept in its format so that
+// the table can be fitted again and printed as the page has it.
+constexpr int kPageWidthsProperty = QTextFormat::UserProperty + 1;
 
 // A picture is decoded at most at twice the size it is shown at, enough for
 // printing, so that a camera's picture does not take its full size in memory.
@@ -198,6 +201,36 @@ LineHeight ParagraphLineHeight(const RtfParagraph& paragraph, const QFont& base)
     return height;
 }
 
+// A border as wide as the page gives it, at least a pixel; a double one is
+// two lines of that width with as much between them, three pixels at least
+// so that Qt draws it as two; a thick one twice the width.
+qreal BorderPixels(const RtfBorder& border) {
+    if (border.Width <= 0) return 0;
+    const qreal line = std::max(1.0, std::round(TwipsToPixels(border.Width)));
+    switch (border.Style) {
+        case RtfBorderStyle::Double: return std::max(3.0, 3 * line);
+        case RtfBorderStyle::Thick: return 2 * line;
+        case RtfBorderStyle::Single:
+        case RtfBorderStyle::Dotted:
+        case RtfBorderStyle::Dashed: break;
+    }
+    return line;
+}
+
+QTextFrameFormat::BorderStyle BorderStyle(const RtfBorder& border) {
+    switch (border.Style) {
+        case RtfBorderStyle::Double: return QTextFrameFormat::BorderStyle_Double;
+        case RtfBorderStyle::Dotted: return QTextFrameFormat::BorderStyle_Dotted;
+        case RtfBorderStyle::Dashed: return QTextFrameFormat::BorderStyle_Dashed;
+        case RtfBorderStyle::Single:
+        case RtfBorderStyle::Thick: break;
+    }
+    return QTextFrameFormat::BorderStyle_Solid;
+}
+
+// The automatic colour of a border is black, as word processors draw it.
+QColor BorderColor(const RtfBorder& border) { return border.Color ? ToQColor(*border.Color) : QColor(0, 0, 0); }
+
 // A device-independent bitmap as the page stores it lacks the file header
 // that image readers expect.
 QByteArray BitmapFile(const std::string& dib) {
@@ -256,12 +289,17 @@ QImage FramedBox(QSize shown) {
     return box;
 }
 
-class Builder {
+}  // namespace
+
+class ContentBuilder {
 public:
-    explicit Builder(QTextDocument& target) : mTarget(target) {}
+    explicit ContentBuilder(QTextDocument& target) : mTarget(target) {}
 
     // Fills the place cursor is at, a block that is still empty.
     void Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs);
+    // Adds paragraph k (or its table) where cursor is; emptyBlock says whether
+    // the block there is still empty, and is updated.
+    void Paragraph(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs, std::size_t k, bool& emptyBlock);
 
 private:
     void Table(QTextCursor& cursor, const RtfTable& table);
@@ -278,91 +316,48 @@ bool ContextualNeighbours(const RtfParagraph& first, const RtfParagraph& second)
            second.Table.empty();
 }
 
-void Builder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
+void ContentBuilder::Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs) {
     bool emptyBlock = true;
-    for (std::size_t k = 0; k < paragraphs.size(); ++k) {
-        const RtfParagraph& paragraph = paragraphs[k];
-        if (!paragraph.Table.empty()) {
-            if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
-            Table(cursor, paragraph.Table.front());
-            emptyBlock = true;  // Qt keeps a block after every table
-            continue;
-        }
-        QTextBlockFormat blockFormat = BlockFormat(paragraph);
-        if (k > 0 && ContextualNeighbours(paragraphs[k - 1], paragraph)) blockFormat.setTopMargin(0);
-        if (k + 1 < paragraphs.size() && ContextualNeighbours(paragraph, paragraphs[k + 1]))
-            blockFormat.setBottomMargin(0);
-        // Single spacing and its multiples are of the line height the font asks for.
-        const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
-        if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
-            blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
-        } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
-            blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
-        }
-        if (emptyBlock) cursor.setBlockFormat(blockFormat);
-        else cursor.insertBlock(blockFormat);
-        emptyBlock = false;
-        if (!paragraph.ListMarker.empty()) {
-            const QTextCharFormat format =
-                CharFormat(paragraph.Runs.empty() ? RtfCharFormat{} : paragraph.Runs.front().Format);
-            cursor.insertText(QString::fromStdString(paragraph.ListMarker) + QLatin1Char('\t'), format);
-        }
-        for (const RtfRun& run : paragraph.Runs) {
-            if (run.Picture) Picture(cursor, *run.Picture, CharFormat(run.Format));
-            else cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
-        }
+    for (std::size_t k = 0; k < paragraphs.size(); ++k) Paragraph(cursor, paragraphs, k, emptyBlock);
+}
+
+void ContentBuilder::Paragraph(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs, std::size_t k,
+                               bool& emptyBlock) {
+    const RtfParagraph& paragraph = paragraphs[k];
+    if (!paragraph.Table.empty()) {
+        if (!emptyBlock) cursor.insertBlock(BlockFormat(paragraph));
+        Table(cursor, paragraph.Table.front());
+        emptyBlock = true;  // Qt keeps a block after every table
+        return;
+    }
+    QTextBlockFormat blockFormat = BlockFormat(paragraph);
+    if (k > 0 && ContextualNeighbours(paragraphs[k - 1], paragraph)) blockFormat.setTopMargin(0);
+    if (k + 1 < paragraphs.size() && ContextualNeighbours(paragraph, paragraphs[k + 1])) blockFormat.setBottomMargin(0);
+    // Single spacing and its multiples are of the line height the font asks for.
+    const LineHeight height = ParagraphLineHeight(paragraph, mTarget.defaultFont());
+    if (paragraph.LineSpacing == RtfLineSpacing::Single && height.Pixels > 0) {
+        blockFormat.setLineHeight(height.Pixels, QTextBlockFormat::MinimumHeight);
+    } else if (paragraph.LineSpacing == RtfLineSpacing::Multiple) {
+        blockFormat.setLineHeight(blockFormat.lineHeight() * height.Ratio, QTextBlockFormat::ProportionalHeight);
+    }
+    if (emptyBlock) cursor.setBlockFormat(blockFormat);
+    else cursor.insertBlock(blockFormat);
+    emptyBlock = false;
+    if (!paragraph.ListMarker.empty()) {
+        const QTextCharFormat format =
+            CharFormat(paragraph.Runs.empty() ? RtfCharFormat{} : paragraph.Runs.front().Format);
+        cursor.insertText(QString::fromStdString(paragraph.ListMarker) + QLatin1Char('\t'), format);
+    }
+    for (const RtfRun& run : paragraph.Runs) {
+        if (run.Picture) Picture(cursor, *run.Picture, CharFormat(run.Format));
+        else cursor.insertText(QString::fromStdString(run.Text), CharFormat(run.Format));
     }
 }
 
-// The table's columns are the cells' edges of all its rows together, so that
-// cells merged across or written wider than others span the columns they cover.
-void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
-    std::set<int> edges;
-    for (const RtfTableRow& row : table.Rows) {
-        edges.insert(row.Left);
-        for (const RtfTableCell& cell : row.Cells) edges.insert(cell.Right);
-    }
-    const std::vector<int> grid(edges.begin(), edges.end());
-    const auto column = [&grid](int edge) {
-        return static_cast<int>(std::lower_bound(grid.begin(), grid.end(), edge) - grid.begin());
-    };
-    const int columns = std::max(static_cast<int>(grid.size()) - 1, 1);
-    const int rows = static_cast<int>(table.Rows.size());
-
-    struct Placed {
-        const RtfTableCell* Cell;
-        int Row, Column, RowSpan, ColumnSpan;
-    };
-    std::vector<Placed> placed;
-    std::map<std::pair<int, int>, std::size_t> byStart;  // (row, first column) to its entry in placed
-    for (int r = 0; r < rows; ++r) {
-        const RtfTableRow& row = table.Rows[static_cast<std::size_t>(r)];
-        int left = row.Left;
-        for (const RtfTableCell& cell : row.Cells) {
-            const int first = column(left);
-            const int last = std::max(column(cell.Right), first + 1);
-            left = cell.Right;
-            if (first >= columns) break;
-            const int span = std::min(last, columns) - first;
-            if (cell.MergedIntoLeft && !placed.empty() && placed.back().Row == r) {
-                placed.back().ColumnSpan = std::min(last, columns) - placed.back().Column;
-                continue;
-            }
-            if (cell.MergedIntoAbove) {
-                const auto above = byStart.find({r - 1, first});
-                if (above != byStart.end()) {
-                    Placed& owner = placed[above->second];
-                    if (owner.Row + owner.RowSpan == r) {
-                        ++owner.RowSpan;
-                        byStart[{r, first}] = above->second;
-                        continue;
-                    }
-                }
-            }
-            byStart[{r, first}] = placed.size();
-            placed.push_back(Placed{&cell, r, first, 1, span});
-        }
-    }
+void ContentBuilder::Table(QTextCursor& cursor, const RtfTable& table) {
+    const TableGrid grid = PlaceCells(table);
+    const int columns = static_cast<int>(grid.Widths.size());
+    const int rows = grid.Rows;
 
     QTextTableFormat format;
     format.setBorderCollapse(true);
@@ -371,33 +366,34 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     format.setCellSpacing(0);
     format.setAlignment(Qt::AlignLeft);
     QList<QTextLength> widths;
-    for (int k = 0; k < columns; ++k) {
-        const int width =
-            grid.size() > 1 ? grid[static_cast<std::size_t>(k) + 1] - grid[static_cast<std::size_t>(k)] : 1440;
-        widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(width)));
-    }
+    for (const int twips : grid.Widths) widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(twips)));
     format.setColumnWidthConstraints(widths);
+    format.setProperty(kPageWidthsProperty, widths);
     if (!table.Rows.empty()) format.setLeftMargin(std::max(0.0, TwipsToPixels(table.Rows.front().Left)));
     QTextTable* qtable = cursor.insertTable(std::max(rows, 1), columns, format);
 
-    for (const Placed& cell : placed) {
+    for (const PlacedCell& cell : grid.Cells) {
         if (cell.RowSpan > 1 || cell.ColumnSpan > 1)
             qtable->mergeCells(cell.Row, cell.Column, cell.RowSpan, cell.ColumnSpan);
     }
-    for (const Placed& cell : placed) {
+    for (const PlacedCell& cell : grid.Cells) {
         QTextTableCell qcell = qtable->cellAt(cell.Row, cell.Column);
         QTextTableCellFormat cellFormat = qcell.format().toTableCellFormat();
         if (cell.Cell->Shading) cellFormat.setBackground(ToQColor(*cell.Cell->Shading));
-        const auto border = [&](RtfSide side) {
-            const int twips = cell.Cell->Borders[static_cast<int>(side)].Width;
-            return twips > 0 ? std::max(1.0, std::round(TwipsToPixels(twips))) : 0.0;
-        };
-        cellFormat.setTopBorder(border(RtfSide::Top));
-        cellFormat.setLeftBorder(border(RtfSide::Left));
-        cellFormat.setBottomBorder(border(RtfSide::Bottom));
-        cellFormat.setRightBorder(border(RtfSide::Right));
-        cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        cellFormat.setBorderBrush(QColor(0, 0, 0));
+        const auto& borders = cell.Cell->Borders;
+        const auto side = [&borders](RtfSide which) -> const RtfBorder& { return borders[static_cast<int>(which)]; };
+        cellFormat.setTopBorder(BorderPixels(side(RtfSide::Top)));
+        cellFormat.setLeftBorder(BorderPixels(side(RtfSide::Left)));
+        cellFormat.setBottomBorder(BorderPixels(side(RtfSide::Bottom)));
+        cellFormat.setRightBorder(BorderPixels(side(RtfSide::Right)));
+        cellFormat.setTopBorderStyle(BorderStyle(side(RtfSide::Top)));
+        cellFormat.setLeftBorderStyle(BorderStyle(side(RtfSide::Left)));
+        cellFormat.setBottomBorderStyle(BorderStyle(side(RtfSide::Bottom)));
+        cellFormat.setRightBorderStyle(BorderStyle(side(RtfSide::Right)));
+        cellFormat.setTopBorderBrush(BorderColor(side(RtfSide::Top)));
+        cellFormat.setLeftBorderBrush(BorderColor(side(RtfSide::Left)));
+        cellFormat.setBottomBorderBrush(BorderColor(side(RtfSide::Bottom)));
+        cellFormat.setRightBorderBrush(BorderColor(side(RtfSide::Right)));
         qcell.setFormat(cellFormat);
         QTextCursor inCell = qcell.firstCursorPosition();
         Paragraphs(inCell, cell.Cell->Paragraphs);
@@ -406,7 +402,7 @@ void Builder::Table(QTextCursor& cursor, const RtfTable& table) {
     cursor.movePosition(QTextCursor::NextBlock);
 }
 
-void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
+void ContentBuilder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format) {
     const QSize shown(std::max(1, qRound(TwipsToPixels(picture.Width))),
                       std::max(1, qRound(TwipsToPixels(picture.Height))));
     QImage image = DecodePicture(picture, shown, kPicturePixels - mPixels);
@@ -422,28 +418,83 @@ void Builder::Picture(QTextCursor& cursor, const RtfPicture& picture, const QTex
     cursor.insertImage(imageFormat);
 }
 
-}  // namespace
+namespace {
 
-void FillTextDocument(const RtfDocument& source, QTextDocument& target) {
-    target.clear();
-    QTextOption option = target.defaultTextOption();
-    option.setTabStopDistance(TwipsToPixels(source.DefaultTab));
-    target.setDefaultTextOption(option);
-    QTextCursor cursor(&target);
-    cursor.beginEditBlock();
-    Builder(target).Paragraphs(cursor, source.Paragraphs);
-    cursor.endEditBlock();
+void FitTable(QTextTable& table, qreal available) {
+    QTextTableFormat format = table.format();
+    const QList<QTextLength> own = format.lengthVectorProperty(kPageWidthsProperty);
+    if (own.isEmpty()) return;
+    std::vector<double> widths;
+    for (const QTextLength& length : own) widths.push_back(length.rawValue());
+    const std::vector<double> fitted = FitColumns(widths, available, kMinColumnPixels);
+    QList<QTextLength> lengths;
+    for (const double width : fitted) lengths.append(QTextLength(QTextLength::FixedLength, width));
+    if (lengths != format.columnWidthConstraints()) {
+        format.setColumnWidthConstraints(lengths);
+        table.setFormat(format);
+    }
+    // A table inside a cell fits the cell.
+    for (QTextFrame* inner : table.childFrames()) {
+        auto* nested = qobject_cast<QTextTable*>(inner);
+        if (nested == nullptr) continue;
+        const QTextTableCell cell = table.cellAt(nested->firstPosition());
+        if (!cell.isValid()) continue;
+        qreal width = 0;
+        for (int k = cell.column(); k < cell.column() + cell.columnSpan() && k < lengths.size(); ++k) {
+            width += lengths[k].rawValue();
+        }
+        const QTextTableFormat nestedFormat = nested->format();
+        FitTable(*nested,
+                 width - 2 * format.cellPadding() - kFitSlack - nestedFormat.leftMargin() - nestedFormat.rightMargin());
+    }
 }
 
-bool LoadRtfFile(const QString& path, QTextDocument& target) {
-    std::vector<std::uint8_t> bytes;
-    orbelin::FileFailure failure;
-    if (!orbelin::ReadFileBytes(QFile::encodeName(path).toStdString(), bytes, failure, kMaxPageFileBytes)) return false;
+}  // namespace
+
+void FitTables(QTextDocument& document, qreal width) {
+    const qreal margin = 2 * document.documentMargin() + kFitSlack;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (table == nullptr) continue;
+        const QTextTableFormat format = table->format();
+        FitTable(*table, width - margin - format.leftMargin() - format.rightMargin());
+    }
+}
+
+TextDocumentBuilder::TextDocumentBuilder(RtfDocument source, QTextDocument& target)
+    : mSource(std::move(source)), mCursor(&target), mContent(std::make_unique<ContentBuilder>(target)) {
+    target.clear();
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(TwipsToPixels(mSource.DefaultTab));
+    target.setDefaultTextOption(option);
+}
+
+TextDocumentBuilder::~TextDocumentBuilder() = default;
+
+bool TextDocumentBuilder::Build(std::size_t cost, const QDeadlineTimer& deadline) {
+    if (mDone) return true;
+    const std::vector<RtfParagraph>& paragraphs = mSource.Paragraphs;
+    mCursor.beginEditBlock();
+    std::size_t built = 0;
+    while (mNext < paragraphs.size() && (built == 0 || (built < cost && !deadline.hasExpired()))) {
+        mContent->Paragraph(mCursor, paragraphs, mNext, mEmptyBlock);
+        built += ItemLayoutCost(paragraphs[mNext++]);
+    }
+    mCursor.endEditBlock();
+    if (mNext >= paragraphs.size()) {
+        mDone = true;
+        mSource = {};  // the model is not needed any more
+    }
+    return mDone;
+}
+
+void FillTextDocument(const RtfDocument& source, QTextDocument& target) { TextDocumentBuilder(source, target).Build(); }
+
+PageLoad LoadRtfFile(const std::string& path, QTextDocument& target) {
     RtfDocument document;
-    const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (ParseRtf(rtf, document, kMaxPageLayoutCost) != RtfError::None) return false;
-    FillTextDocument(document, target);
-    return true;
+    const PageLoad load = ReadPageFile(path, document);
+    if (load.Loaded()) TextDocumentBuilder(std::move(document), target).Build();
+    return load;
 }
 
 }  // namespace faq

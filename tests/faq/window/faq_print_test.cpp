@@ -44,6 +44,18 @@ double FirstWordTop(const QString& path) {
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
+// Left of the first occurrence of word on the first page, in points.
+double WordLeft(const QString& path, const QString& word) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return -1;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") +
+                                          QRegularExpression::escape(word) + QStringLiteral("</word>"))
+                           .match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
 // The pictures a PDF holds, as pdfimages lists them: one "WxH" a picture.
 QStringList PdfPictures(const QString& path) {
     QProcess process;
@@ -78,6 +90,8 @@ private slots:
     void cancelPrintsNothing();
     void picturesAndTablesPrinted_data();
     void picturesAndTablesPrinted();
+    void fittedTablePrintsAtThePagesWidths();
+    void longPageComingInPrintsWhole();
 
 private:
     QTextEdit* Text() const { return mForm->findChild<QTextEdit*>(QStringLiteral("Text")); }
@@ -111,7 +125,7 @@ void FaqPrintTest::OpenPage(int page) {
 
 void FaqPrintTest::wholePageAfterAnEmptyLine() {
     QTextDocument page;
-    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq04.rtf"), page));
+    QVERIFY(LoadRtfFile((kPages + QStringLiteral("/faq04.rtf")).toStdString(), page).Loaded());
     const QString ours = mDir->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, ours);
@@ -130,7 +144,7 @@ void FaqPrintTest::wholePageAfterAnEmptyLine() {
 
 void FaqPrintTest::selectionOnly() {
     QTextDocument page;
-    QVERIFY(LoadRtfFile(kPages + QStringLiteral("/faq02.rtf"), page));
+    QVERIFY(LoadRtfFile((kPages + QStringLiteral("/faq02.rtf")).toStdString(), page).Loaded());
     const QTextCursor selection = page.find(QStringLiteral("A disassembler turns those bytes back"));
     QVERIFY(selection.hasSelection());
     const QString path = mDir->filePath(QStringLiteral("selection.pdf"));
@@ -220,7 +234,8 @@ void FaqPrintTest::picturesAndTablesPrinted() {
     QFETCH(QStringList, pictures);
     QFETCH(QStringList, words);
     QTextDocument document;
-    QVERIFY(LoadRtfFile(QStringLiteral(FAQ_CORPUS_DIR "/") + page + QStringLiteral(".rtf"), document));
+    QVERIFY(LoadRtfFile((QStringLiteral(FAQ_CORPUS_DIR "/") + page + QStringLiteral(".rtf")).toStdString(), document)
+                .Loaded());
     const QString path = mDir->filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     PointAtFile(printer, path);
@@ -228,6 +243,53 @@ void FaqPrintTest::picturesAndTablesPrinted() {
     QCOMPARE(PdfPictures(path), pictures);
     const QString text = PdfText(path);
     for (const QString& line : words) QVERIFY2(text.contains(line), qPrintable(text));
+}
+
+// A table fitted into a narrow view prints with the columns the page gives
+// it: 3000 twips, 200 pixels or 150 points apart.
+void FaqPrintTest::fittedTablePrintsAtThePagesWidths() {
+    const QString source = mDir->filePath(QStringLiteral("wide.rtf"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\\rtf1\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl first\\cell second\\cell "
+        "third\\cell\\row}");
+    file.close();
+    QTextDocument document;
+    QVERIFY(LoadRtfFile(source.toStdString(), document).Loaded());
+    FitTables(document, 300);
+    const QString path = mDir->filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    PointAtFile(printer, path);
+    PrintPageText(document, QTextCursor(&document), printer);
+    // ("first" may come out as a ligature.)
+    const double second = WordLeft(path, QStringLiteral("second"));
+    const double third = WordLeft(path, QStringLiteral("third"));
+    QVERIFY(second >= 0);
+    QVERIFY2(qAbs(third - second - 150) < 2, qPrintable(QStringLiteral("%1 %2").arg(second).arg(third)));
+}
+
+// A long page printed before all of it is in the view prints whole.
+void FaqPrintTest::longPageComingInPrintsWhole() {
+    QByteArray page("{\\rtf1 ");
+    for (int k = 0; k < 1200; ++k) page += "Paragraph " + QByteArray::number(k) + " of a long page.\\par\n";
+    page += "}";
+    QFile file(mDir->filePath(QStringLiteral("faq00.rtf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page);
+    file.close();
+    mForm = std::make_unique<Mainform>(mDir->path());
+    mForm->show();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QVERIFY(!mForm->PageComplete());
+    const QString path = mDir->filePath(QStringLiteral("long.pdf"));
+    PointAtFile(mForm->Printer(), path);
+    orbelin::test::AnswerNextModal([](QDialog* dialog) { dialog->accept(); });
+    ClickPrint();
+    QVERIFY(mForm->PageComplete());
+    const QString text = PdfText(path);
+    QVERIFY2(text.startsWith(QStringLiteral("Paragraph 0 of a long page.")), qPrintable(text.left(200)));
+    QVERIFY2(text.endsWith(QStringLiteral("Paragraph 1199 of a long page.")), qPrintable(text.right(200)));
 }
 
 }  // namespace faq::test

@@ -215,20 +215,28 @@ void FaqTextDocumentTest::lineBreakAndTab() {
 void FaqTextDocumentTest::loadFailureLeavesDocument_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("empty") << QByteArray() << true;
-    QTest::newRow("plain text") << QByteArray("Just text.") << true;
-    QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b cut") << true;
-    QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true;
-    QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true;
-    // Valid, but more text than a page may lay out.
-    const auto overCap = static_cast<qsizetype>(kMaxPageLayoutCost);
-    QTest::newRow("over the layout cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap, 'x') + "}" << true;
+    QTest::addColumn<bool>("fileFails");  // the file's failure, else the reader's error
+    QTest::addColumn<int>("error");
+    const int none = static_cast<int>(RtfError::None);
+    QTest::newRow("missing") << QByteArray() << false << true << none;
+    QTest::newRow("empty") << QByteArray() << true << false << static_cast<int>(RtfError::NotRtf);
+    QTest::newRow("plain text") << QByteArray("Just text.") << true << false << static_cast<int>(RtfError::NotRtf);
+    QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b cut") << true << false
+                               << static_cast<int>(RtfError::Truncated);
+    QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a}}") << true << false << static_cast<int>(RtfError::Unbalanced);
+    QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(200, '{') + QByteArray(201, '}') << true << false
+                              << static_cast<int>(RtfError::TooDeep);
+    // Valid, but a paragraph longer than the view lays out at once.
+    const auto overCap = static_cast<qsizetype>(kMaxItemLayoutCost);
+    QTest::newRow("over the layout cap") << QByteArray("{\\rtf1 ") + QByteArray(overCap, 'x') + "}" << true << false
+                                         << static_cast<int>(RtfError::TooLarge);
 }
 
 void FaqTextDocumentTest::loadFailureLeavesDocument() {
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
+    QFETCH(bool, fileFails);
+    QFETCH(int, error);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("faq00.rtf"));
@@ -239,7 +247,14 @@ void FaqTextDocumentTest::loadFailureLeavesDocument() {
     }
     QTextDocument document;
     document.setPlainText(QStringLiteral("before"));
-    QVERIFY(!LoadRtfFile(path, document));
+    const PageLoad load = LoadRtfFile(path.toStdString(), document);
+    QVERIFY(!load.Loaded());
+    QCOMPARE(load.File.has_value(), fileFails);
+    if (load.File) {
+        QCOMPARE(QString::fromStdString(load.File->Path), path);
+        QVERIFY(!load.File->Reason.empty());
+    }
+    QCOMPARE(static_cast<int>(load.Reader), error);
     QCOMPARE(document.toPlainText(), QStringLiteral("before"));
 }
 
@@ -253,7 +268,11 @@ void FaqTextDocumentTest::loadReplacesDocument() {
     file.close();
     QTextDocument document;
     document.setPlainText(QStringLiteral("before"));
-    QVERIFY(LoadRtfFile(path, document));
+    // The path goes to the file as UTF-8.
+    const PageLoad load = LoadRtfFile(path.toStdString(), document);
+    QVERIFY(load.Loaded());
+    QVERIFY(!load.File);
+    QCOMPARE(load.Reader, RtfError::None);
     QCOMPARE(document.toPlainText(), QStringLiteral("new\ntext"));
 }
 

@@ -20,6 +20,7 @@
 #include "file_bytes.h"
 #include "fonts.h"
 #include "host_folder.h"
+#include "layout_cost.h"
 #include "link_cursor.h"
 #include "link_opener.h"
 #include "mainform.h"
@@ -58,16 +59,18 @@ QByteArray PageOfUnits(const QByteArray& unit, qsizetype count) {
     return page;
 }
 
-// The most units of a shape a page may hold within the layout cap.
+// The most units of a shape a page may hold within the layout cap, for
+// shapes that make one paragraph or one table.
 qsizetype UnitsAtCap(const QByteArray& unit) {
     qsizetype low = 0;
-    qsizetype high = static_cast<qsizetype>(kMaxPageLayoutCost) + 1;
+    qsizetype high = static_cast<qsizetype>(kMaxItemLayoutCost) + 1;
     while (low + 1 < high) {
         const qsizetype middle = (low + high) / 2;
         const QByteArray page = PageOfUnits(unit, middle);
         RtfDocument document;
-        const bool fits = ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document,
-                                   kMaxPageLayoutCost) == RtfError::None;
+        const bool fits =
+            ParseRtf({page.constData(), static_cast<std::size_t>(page.size())}, document) == RtfError::None &&
+            CheckLayoutCost(document) == RtfError::None;
         (fits ? low : high) = middle;
     }
     return low;
@@ -120,6 +123,7 @@ private slots:
     void pageLinkOpens_data();
     void pageLinkOpens();
     void selectionEndingOnALinkOpensNothing();
+    void failedLinkSaysSo();
 
 private:
     QPushButton* Button(const char* name) const { return mForm->findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -398,24 +402,29 @@ void FaqWindowTest::malformedPageEndsProgram() {
 // not count: a page with a picture of megabytes opens.
 void FaqWindowTest::pageSizeCap_data() {
     QTest::addColumn<QByteArray>("unit");
-    QTest::addColumn<bool>("over");
+    QTest::addColumn<qsizetype>("count");  // -1: as many as the cap allows, -2: one more
+    QTest::addColumn<bool>("loads");
+    // Long pages of short paragraphs open, whatever their length.
+    QTest::addRow("a megabyte of short paragraphs")
+        << QByteArray("ab cd ef gh ij kl\\par\n") << qsizetype(55000) << true;
+    // A paragraph or a table is laid out whole: those that take long are refused.
     for (const auto& [shape, unit] :
-         {std::pair{"short paragraphs", QByteArray("ab\\par\n")},
-          std::pair{"one unbroken line", QByteArray("abcdefghij")},
+         {std::pair{"one unbroken line", QByteArray("abcdefghij")},
           std::pair{"formatting runs", QByteArray("\\b a\\b0 b")},
           std::pair{"table cells", QByteArray("\\trowd\\cellx900\\cellx1800\\intbl a\\cell b\\cell\\row\n")}}) {
-        QTest::addRow("%s at the cap", shape) << unit << false;
-        QTest::addRow("%s over the cap", shape) << unit << true;
+        QTest::addRow("%s at the cap", shape) << unit << qsizetype(-1) << true;
+        QTest::addRow("%s over the cap", shape) << unit << qsizetype(-2) << false;
     }
 }
 
 void FaqWindowTest::pageSizeCap() {
     QFETCH(QByteArray, unit);
-    QFETCH(bool, over);
-    const bool loads = !over;
+    QFETCH(qsizetype, count);
+    QFETCH(bool, loads);
+    if (count < 0) count = UnitsAtCap(unit) + (count == -2 ? 1 : 0);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    WritePage(folder.path(), PageOfUnits(unit, UnitsAtCap(unit) + (over ? 1 : 0)));
+    WritePage(folder.path(), PageOfUnits(unit, count));
     ShowForm(folder.path());
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     if (!loads) {
@@ -425,8 +434,10 @@ void FaqWindowTest::pageSizeCap() {
     QVERIFY(Messages().empty());
     QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
-    // Words only: the view sets table cells apart with line ends, the reader with tabs.
-    QCOMPARE(Text()->toPlainText().simplified(), PageText(folder.path(), 0).simplified());
+    // Words only: the view sets table cells apart with line ends, the reader
+    // with tabs. A long page's rest follows from the event loop.
+    const QString expected = PageText(folder.path(), 0).simplified();
+    QTRY_COMPARE_WITH_TIMEOUT(Text()->toPlainText().simplified(), expected, 30000);
 }
 
 // Qt breaks a word wider than the view in time that grows with the square of
@@ -563,7 +574,10 @@ void FaqWindowTest::pageLinkOpens() {
     WritePage(folder.path(), "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt there}} now.}");
     ShowForm(folder.path());
     QStringList calls;
-    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) {
+        calls.append(url.toString());
+        return true;
+    });
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     QTextCursor onLink(Text()->document());
     onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
@@ -573,6 +587,29 @@ void FaqWindowTest::pageLinkOpens() {
                       Text()->cursorRect(QTextCursor(Text()->document())).center());
     SetLinkOpener(previous);
     QCOMPARE(calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(mForm->CurrentPage(), 0);
+    QVERIFY(Messages().empty());
+}
+
+// A link the desktop cannot open (no browser) says so in a message box, and
+// the page stays.
+void FaqWindowTest::failedLinkSaysSo() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WritePage(folder.path(),
+              "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"https://example.org/x\"}{\\fldrslt there}} now.}");
+    ShowForm(folder.path());
+    const LinkOpener previous = SetLinkOpener([](const QUrl&) { return false; });
+    QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
+    QTextCursor onLink(Text()->document());
+    onLink.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 2);
+    QTest::mouseClick(Text()->viewport(), Qt::LeftButton, {}, Text()->cursorRect(onLink).center());
+    SetLinkOpener(previous);
+    QCOMPARE(Messages().size(), 1u);
+    QCOMPARE(Messages()[0].Icon, QMessageBox::Warning);
+    QCOMPARE(Messages()[0].Text,
+             QStringLiteral("The link https://example.org/x could not be opened: no program to open it was found."));
+    QVERIFY(mForm->isVisible());
     QCOMPARE(mForm->CurrentPage(), 0);
 }
 
@@ -584,7 +621,10 @@ void FaqWindowTest::selectionEndingOnALinkOpensNothing() {
               "{\\rtf1 Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt there}} now.}");
     ShowForm(folder.path());
     QStringList calls;
-    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) { calls.append(url.toString()); });
+    const LinkOpener previous = SetLinkOpener([&calls](const QUrl& url) {
+        calls.append(url.toString());
+        return true;
+    });
     QTest::mouseClick(Button("cmdBrowse1"), Qt::LeftButton);
     QTextCursor at(Text()->document());
     at.setPosition(static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("there"))) + 1);

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder.h"
+#include "instruction_set.h"
 
 namespace dravel {
 
-// Paging beyond keys a and q: go to an offset, page back, the last page. Every
-// page is still ListPage from a start; the pager only chooses the start and
+// Paging beyond keys a and q: go to an offset, page back, the last page, in
+// either instruction set. Every page is still ListPage from a start; the pager only chooses the start and
 // keeps the starts of the pages paged through.
 //
 // Page back shows the page that was shown before the current one when the
@@ -38,7 +38,7 @@ public:
     // always kept.
     static constexpr std::size_t kHistoryPages = 65536;
 
-    explicit Pager(Decoder& decoder) : mDecoder(decoder) {}
+    explicit Pager(InstructionSet& set) : mSet(set) {}
 
     // The window's first listing at start-up: ListPage from PageStart.
     void StartPage(RowSink& sink);
@@ -64,20 +64,12 @@ public:
     std::size_t HistoryBytes() const { return mHistory.capacity() * sizeof(std::uint32_t); }
 
 private:
-    // How a trial page from a start ended.
-    struct Trial {
-        std::int64_t Rows = 0;
-        bool RanIntoEnd = false;  // the data ended, or an instruction ran past it
-        std::uint32_t Next = 0;   // NextPageStart, when it did not run into the end
-    };
-
-    Trial TryPage(std::uint32_t start, std::int16_t rows);
     std::uint32_t FindStartBefore(std::uint32_t target, bool toEnd);
     // Lists the page from start as key a would: PageStart and NextPageStart follow.
     void ShowFrom(std::uint32_t start, RowSink& sink);
     void Remember(std::uint32_t start);
 
-    Decoder& mDecoder;
+    InstructionSet& mSet;
     std::uint32_t mShown = 0;
     // Starts of the pages paged forward from, the newest last.
     std::vector<std::uint32_t> mHistory;

@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "decoder.h"
 #include "exe_header.h"
+#include "full_set.h"
 #include "hex_text.h"
 #include "output_buffer.h"
 #include "platform_console.h"
@@ -34,6 +35,8 @@ constexpr std::string_view kHelp =
     "  --page-rows R   list the pages the window shows with R rows visible, each followed by\n"
     "                  '=', a tab and the next page's start\n"
     "  --pages N       with --page-rows, list N pages (1 by default)\n"
+    "  --full          list in the full instruction set (every instruction of a current\n"
+    "                  processor in 32-bit mode) instead of the period set\n"
     "  -h, --help      show this text\n"
     "Each option may be given once, before or after FILE; -- ends the options.\n"
     "exit status:\n"
@@ -98,6 +101,7 @@ struct Options {
     std::uint32_t Start = 0;
     std::optional<std::int16_t> PageRows;
     std::uint64_t Pages = 1;
+    bool Full = false;
     std::string Path;
 };
 
@@ -106,6 +110,7 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     const std::vector<std::string>& files = line.Operands();
     if (files.size() != 1) return files.empty() ? "no FILE" : "more than one FILE";
     options.Path = files[0];
+    options.Full = line.Has("--full");
     if (const std::optional<std::string> start = line.Value("--start")) {
         if (*start == "entry") {
             options.Place = StartPlace::Entry;
@@ -129,7 +134,7 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
 }
 
 int Run(int argc, char** argv) {
-    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {});
+    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {"--full"});
     if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
     if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
     Options options;
@@ -155,19 +160,21 @@ int Run(int argc, char** argv) {
     }
     orbelin::OutputBuffer out;
     RowWriter writer(out);
+    FullSet full(decoder);
+    InstructionSet& set = options.Full ? static_cast<InstructionSet&>(full) : decoder;
 
     if (options.PageRows) {
         // As the window: the first page at start-up, then key a for each further page.
         DecoderState& state = decoder.State();
         state.VisibleRows = *options.PageRows;
-        decoder.FirstPage(writer);
+        set.FirstPage(writer);
         writer.AddPageEnd(state.NextPageStart);
         for (std::uint64_t page = 1; page < options.Pages; ++page) {
-            decoder.NextPage(writer);
+            set.NextPage(writer);
             writer.AddPageEnd(state.NextPageStart);
         }
     } else {
-        decoder.ListAll(options.Start, writer);
+        set.ListAll(options.Start, writer);
     }
 
     if (!out.Flush()) return orbelin::WriteError(kTool, out.Error());

@@ -223,6 +223,8 @@ void Pager::GoTo(std::uint32_t offset, RowSink& sink) {
     ShowFrom(offset, sink);
 }
 
+void Pager::Resume(std::uint32_t start, RowSink& sink) { ShowFrom(start, sink); }
+
 void Pager::PreviousPage(RowSink& sink) {
     const std::uint32_t current = mShown;
     if (current >= mSet.State().FileLength && current > 0) {

@@ -49,6 +49,9 @@ public:
     // An offset at or past the end of the data is the caller's to refuse.
     void GoTo(std::uint32_t offset, RowSink& sink);
     void PreviousPage(RowSink& sink);
+    // The page from start after a switch of instruction set: as GoTo, but the
+    // history made earlier in this set is kept for page back.
+    void Resume(std::uint32_t start, RowSink& sink);
     void LastPage(RowSink& sink);
 
     // Offset of the first instruction of the page shown.

@@ -171,5 +171,9 @@
         <source>A file needed at start-up could not be read.</source>
         <translation>Ένα αρχείο που χρειάζεται στην εκκίνηση δεν ήταν δυνατό να διαβαστεί.</translation>
     </message>
+    <message>
+        <source>Full instruction set</source>
+        <translation>Πλήρες σύνολο εντολών</translation>
+    </message>
 </context>
 </TS>

@@ -171,5 +171,9 @@
         <source>A file needed at start-up could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Full instruction set</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -42,6 +43,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
       mGrid(new ListingGrid(this)),
       mModel(new ListingModel(this)),
       mCommand1(new QPushButton(this)),
+      mSetLabel(new QLabel(this)),
       mFind(new FindRunner(this)) {
     setObjectName("MainForm");
     QFont formFont("Courier New");
@@ -73,14 +75,18 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     connect(escape, &QShortcut::activated, mCommand1, &QPushButton::click);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(goTo, &QShortcut::activated, this, &MainForm::OpenGoTo);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this, &MainForm::SwitchSet);
+    mSetLabel->setObjectName("InstructionSet");
+    mSetLabel->setFont(buttonFont);
+    mSetLabel->hide();
 
     // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
     mFind->setObjectName("Find");
     connect(mFind, &FindRunner::Found, this, &MainForm::GoTo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
-            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mPager.ShownStart()); });
+            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, Pager().ShownStart()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
-        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{mPager.ShownStart()} + 1);
+        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{Pager().ShownStart()} + 1);
     });
 
     setWindowTitle("Parsing elements...");
@@ -117,7 +123,7 @@ void MainForm::Activate() {
     SetupGrid();
     if (!state.ListingShown) {
         mModel->BeginPage();
-        mPager.StartPage(*mModel);
+        Pager().StartPage(*mModel);
         mModel->EndPage();
         state.ListingShown = true;
         setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
@@ -173,6 +179,7 @@ void MainForm::Relayout(QSize windowSize) {
                   std::max(0, windowSize.height() - TwipsY(*this, 1000)));
     mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(*this, 240),
                     mGrid->y() + mGrid->height() + TwipsY(*this, 60));
+    mSetLabel->move(TwipsX(*this, 120), mCommand1->y() + (mCommand1->height() - mSetLabel->height()) / 2);
     SetColumnWidths();
     const int rowHeight = std::max(1, mGrid->verticalHeader()->defaultSectionSize());
     mDecoder.State().VisibleRows = static_cast<std::int16_t>(mGrid->height() / rowHeight - 1);
@@ -205,23 +212,34 @@ void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
 }
 
 void MainForm::NextPage() {
-    ShowPage([this](RowSink& sink) { mPager.NextPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().NextPage(sink); });
 }
 
 void MainForm::FirstPage() {
-    ShowPage([this](RowSink& sink) { mPager.FirstPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().FirstPage(sink); });
 }
 
 void MainForm::PreviousPage() {
-    ShowPage([this](RowSink& sink) { mPager.PreviousPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().PreviousPage(sink); });
 }
 
 void MainForm::LastPage() {
-    ShowPage([this](RowSink& sink) { mPager.LastPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().LastPage(sink); });
 }
 
 void MainForm::GoTo(std::uint32_t offset) {
-    ShowPage([this, offset](RowSink& sink) { mPager.GoTo(offset, sink); });
+    ShowPage([this, offset](RowSink& sink) { Pager().GoTo(offset, sink); });
+}
+
+void MainForm::SwitchSet() {
+    if (!mDecoder.State().ListingShown) return;
+    const std::uint32_t start = Pager().ShownStart();
+    mFullListed = !mFullListed;
+    mSetLabel->setText(tr("Full instruction set"));
+    mSetLabel->adjustSize();
+    mSetLabel->setVisible(mFullListed);
+    Relayout(size());
+    ShowPage([this, start](RowSink& sink) { Pager().Resume(start, sink); });
 }
 
 void MainForm::OpenGoTo() {

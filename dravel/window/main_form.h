@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "decoder.h"
+#include "full_set.h"
 #include "language_table.h"
 #include "pager.h"
 
+class QLabel;
 class QPushButton;
 
 namespace dravel {
@@ -28,7 +30,9 @@ public:
     ~MainForm() override;
 
     dravel::Decoder& Decoder() { return mDecoder; }
-    dravel::Pager& Pager() { return mPager; }
+    // The pager of the instruction set listed now.
+    dravel::Pager& Pager() { return mFullListed ? mFullPager : mPager; }
+    bool FullSetListed() const { return mFullListed; }
 
     void NextPage();
     void FirstPage();
@@ -37,6 +41,8 @@ public:
     void GoTo(std::uint32_t offset);
     // Ctrl+G: the go-to dialog, window-modal; an offset chosen there is listed from.
     void OpenGoTo();
+    // F2: the other instruction set for the rest of the run, from the page's start.
+    void SwitchSet();
 
 signals:
     // The program is to end with this exit code.
@@ -60,10 +66,16 @@ private:
     QString mProgramDir;
     dravel::Decoder mDecoder;
     dravel::Pager mPager{mDecoder};
+    // The full set pages over the same decoder state; each set keeps its own page history.
+    FullSet mFull{mDecoder};
+    dravel::Pager mFullPager{mFull};
+    bool mFullListed = false;
     orbelin::LanguageTable mLanguage;
     ListingGrid* mGrid;
     ListingModel* mModel;
     QPushButton* mCommand1;
+    // Shown only while the full set is listed, so the default window looks as it always has.
+    QLabel* mSetLabel;
     FindRunner* mFind;
     bool mActivating = false;
     bool mEnded = false;

@@ -117,6 +117,58 @@ void AppendMemory(std::string& out, const ZydisDecodedInstruction& instruction, 
     if (!instruction.avx.broadcast.is_static) out += BroadcastText(instruction.avx.broadcast.mode);
 }
 
+// A string instruction's operands are all implied (Zydis shows none): written
+// as the period set writes movsb's, ‹es:[edi],ds:[esi]›, with the accumulator
+// or dx where the instruction reads or writes one.
+void AppendStringOperands(std::string& out, const ZydisDecodedOperand* operands, int count) {
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        const ZydisDecodedOperand& operand = operands[i];
+        if (operand.type == ZYDIS_OPERAND_TYPE_MEMORY) {
+            if (!first) out.push_back(',');
+            AppendRegister(out, operand.mem.segment);
+            out += ":[";
+            AppendRegister(out, operand.mem.base);
+            out.push_back(']');
+            first = false;
+        } else if (operand.type == ZYDIS_OPERAND_TYPE_REGISTER) {
+            const ZydisRegister reg = operand.reg.value;
+            const bool accumulator = reg == ZYDIS_REGISTER_AL || reg == ZYDIS_REGISTER_AX || reg == ZYDIS_REGISTER_EAX;
+            if (!accumulator && reg != ZYDIS_REGISTER_DX) continue;
+            if (!first) out.push_back(',');
+            AppendRegister(out, reg);
+            first = false;
+        }
+    }
+}
+
+bool IsStringInstruction(const ZydisDecodedInstruction& instruction) {
+    switch (instruction.mnemonic) {
+        case ZYDIS_MNEMONIC_MOVSB:
+        case ZYDIS_MNEMONIC_MOVSW:
+        case ZYDIS_MNEMONIC_MOVSD:
+        case ZYDIS_MNEMONIC_CMPSB:
+        case ZYDIS_MNEMONIC_CMPSW:
+        case ZYDIS_MNEMONIC_CMPSD:
+        case ZYDIS_MNEMONIC_STOSB:
+        case ZYDIS_MNEMONIC_STOSW:
+        case ZYDIS_MNEMONIC_STOSD:
+        case ZYDIS_MNEMONIC_LODSB:
+        case ZYDIS_MNEMONIC_LODSW:
+        case ZYDIS_MNEMONIC_LODSD:
+        case ZYDIS_MNEMONIC_SCASB:
+        case ZYDIS_MNEMONIC_SCASW:
+        case ZYDIS_MNEMONIC_SCASD:
+        case ZYDIS_MNEMONIC_INSB:
+        case ZYDIS_MNEMONIC_INSW:
+        case ZYDIS_MNEMONIC_INSD:
+        case ZYDIS_MNEMONIC_OUTSB:
+        case ZYDIS_MNEMONIC_OUTSW:
+        case ZYDIS_MNEMONIC_OUTSD: return instruction.operand_count_visible == 0;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void FormatMnemonic(const ZydisDecodedInstruction& instruction, std::string& out) {
@@ -135,6 +187,10 @@ void FormatMnemonic(const ZydisDecodedInstruction& instruction, std::string& out
 
 void FormatOperands(const ZydisDecodedInstruction& instruction, const ZydisDecodedOperand* operands,
                     std::uint32_t offset, std::string& out) {
+    if (IsStringInstruction(instruction)) {
+        AppendStringOperands(out, operands, instruction.operand_count);
+        return;
+    }
     int immediates = 0;
     bool first = true;
     for (int i = 0; i < instruction.operand_count_visible; ++i) {

@@ -67,15 +67,24 @@ constexpr FullRowCase kRows[] = {
     {"F3 AB", "F3AB", "rep stosd", "es:[edi],eax"},
     {"F2 AE", "F2AE", "repne scasb", "es:[edi],al"},
     {"F3 0F 10 00", "F30F1000", "movss", "xmm0,dword ptr [eax]"},
+    // String instructions Zydis gives no operands: written as the period writes them.
+    {"66 A5", "66A5", "movsw", "es:[edi],ds:[esi]"},
+    {"F3 66 AB", "F366AB", "rep stosw", "es:[edi],ax"},
     // x87: the forms the period set lacks (objdump: fisttp QWORD PTR ds:0x1000), and
     // one it has (objdump: fucomip st,st(1)).
     {"DD 0D 00 10 00 00", "DD0D00100000", "fisttp", "qword ptr [00001000]"},
     {"DF C0", "DFC0", "ffreep", "st(0)"},
+    // Memory sizes the period set writes as dword.
+    {"DD 45 08", "DD4508", "fld", "qword ptr [ebp+08]"},
+    {"DB 28", "DB28", "fld", "tbyte ptr [eax]"},
+    {"DE 00", "DE00", "fiadd", "word ptr [eax]"},
     {"DF E9", "DFE9", "fucomip", "st(0),st(1)"},
     // Kept as the period lists it (objdump: fnclex).
     {"DB E2", "DBE2", "fclex", ""},
     // MMX.
     {"0F 7F C1", "0F7FC1", "movq", "mm1,mm0"},
+    // The period set names mm0 for the general register.
+    {"0F 6E D0", "0F6ED0", "movd", "mm2,eax"},
     {"0F D4 C1", "0FD4C1", "paddq", "mm0,mm1"},
     {"0F 6F 45 08", "0F6F4508", "movq", "mm0,qword ptr [ebp+08]"},
     {"0F 71 D0 04", "0F71D004", "psrlw", "mm0,04"},

@@ -37,6 +37,12 @@ std::uint32_t FullSet::PeriodRow(std::uint32_t offset, std::uint32_t available) 
     return static_cast<std::uint32_t>(s.FetchCount + 1);
 }
 
+bool FullSet::WholeInstruction(std::size_t count, std::uint32_t length) {
+    ZydisDecodedInstruction instruction;
+    return ZYAN_SUCCESS(ZydisDecoderDecodeInstruction(&mZydis, nullptr, mBytes, count, &instruction)) &&
+           instruction.length == length;
+}
+
 std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
     const DecoderState& s = mPeriod.State();
     const std::uint32_t available = s.FileLength - offset;
@@ -44,7 +50,10 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
     for (std::size_t i = 0; i < count; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
 
     if (PeriodDecodesAlike(mBytes, count)) {
-        if (const std::uint32_t length = PeriodRow(offset, available); length != 0) {
+        const std::uint32_t length = PeriodRow(offset, available);
+        // Near the end the period set counts a displacement cut by it as if it
+        // were there: its row only when the whole instruction is in the data.
+        if (length != 0 && (count == kMaxLength || WholeInstruction(count, length))) {
             if (sink != nullptr) sink->AddRow(ListedRow(s));
             return length;
         }

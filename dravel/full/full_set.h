@@ -38,6 +38,8 @@ private:
     // The period row at offset, when it is a whole instruction inside the
     // data; its texts are left in the decoder state. 0 otherwise.
     std::uint32_t PeriodRow(std::uint32_t offset, std::uint32_t available);
+    // Whether Zydis decodes the first count bytes read as one instruction of length.
+    bool WholeInstruction(std::size_t count, std::uint32_t length);
 
     Decoder& mPeriod;
     ZydisDecoder mZydis;

@@ -146,11 +146,17 @@ struct CutCase {
 };
 
 // An instruction cut by the end of the data ends the listing without its row.
+// clang-format off
 constexpr CutCase kCuts[] = {
-    {"0F B6", ""},           {"90 66 8B", "0"},
-    {"90 C5 FC", "0"},       {"90 8B 45", "0"},       // the period set would list it with a zero displacement
-    {"90 E8 00 00 00", "0"}, {"0F 04 E8 00", "0 1"},  // [Reserved], add al,E8, then 00 without its ModRM byte
+    {"0F B6", ""},
+    {"90 66 8B", "0"},
+    {"90 C5 FC", "0"},
+    {"90 8B 45", "0"},           // the period set would list it with a zero displacement
+    {"90 00 8A 4C 48 10", "0"},  // and this one as two bytes, its displacement cut
+    {"90 E8 00 00 00", "0"},
+    {"0F 04 E8 00", "0 1"},      // [Reserved], add al,E8, then 00 without its ModRM byte
 };
+// clang-format on
 
 TEST(FullCuts, ListingEndsBeforeACutInstruction) {
     for (const CutCase& c : kCuts) {

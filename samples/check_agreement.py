@@ -123,7 +123,7 @@ def objdump_instructions(tool, path):
         text = fields[2].split("#")[0].split("<")[0].strip()
         parts = text.split(None, 1)
         # lock and rep stand before the mnemonic; a lone prefix word is a prefix listed alone.
-        while len(parts) == 2 and parts[0] in PREFIX_WORDS:
+        while len(parts) == 2 and parts[0].split()[-1] in PREFIX_WORDS:
             head = parts[1].split(None, 1)
             if head[0] in PREFIX_WORDS or not REGISTER.match(head[0]):
                 parts = [parts[0] + " " + head[0]] + head[1:]
@@ -166,6 +166,8 @@ def main():
                 shown += 1
             continue
         in_step += 1
+        if mnemonic == "(bad)":
+            mnemonic = "[reserved]"  # both say no processor decodes the byte
         if mnemonic == "xchg" and operand_text in ("ax,ax", "eax,eax"):
             mnemonic, operand_text = "nop", ""  # 66 90: objdump's name for the operand-size nop
         if canonical_mnemonic(row[1]) != canonical_mnemonic(mnemonic):

@@ -170,6 +170,8 @@ def main():
             mnemonic = "[reserved]"  # both say no processor decodes the byte
         if mnemonic == "xchg" and operand_text in ("ax,ax", "eax,eax"):
             mnemonic, operand_text = "nop", ""  # 66 90: objdump's name for the operand-size nop
+        if row[1] in ("wait", "fwait") and mnemonic.startswith("f"):
+            mnemonic, operand_text = row[1], row[2]  # objdump folds 9B into the x87 instruction after it
         if canonical_mnemonic(row[1]) != canonical_mnemonic(mnemonic):
             if shown < args.show:
                 print(f"{offset:08X}: {row[1]} {row[2]} | objdump {mnemonic} {operand_text}")

@@ -235,7 +235,8 @@ void MainForm::SwitchSet() {
     if (!mDecoder.State().ListingShown) return;
     const std::uint32_t start = Pager().ShownStart();
     mFullListed = !mFullListed;
-    mSetLabel->setText(tr("Full instruction set"));
+    // No text at all in the period set: nothing of it reaches the screen or a screen reader.
+    mSetLabel->setText(mFullListed ? tr("Full instruction set") : QString());
     mSetLabel->adjustSize();
     mSetLabel->setVisible(mFullListed);
     Relayout(size());

@@ -47,9 +47,32 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
     const DecoderState& s = mPeriod.State();
     const std::uint32_t available = s.FileLength - offset;
     const std::size_t count = std::min<std::size_t>(available, kMaxLength);
-    for (std::size_t i = 0; i < count; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
+    // The opcode and ModRM bytes choose the period set's path; the rest are read for Zydis only.
+    const std::size_t choosing = std::min<std::size_t>(count, 3);
+    for (std::size_t i = 0; i < choosing; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
+    bool readAll = false;
+    auto readRest = [&] {
+        for (std::size_t i = choosing; i < count; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
+        readAll = true;
+    };
 
-    if (PeriodDecodesAlike(mBytes, count)) {
+    // call and jmp with a 32-bit displacement, a good part of real code: the
+    // period's row but for the target, written here without Zydis.
+    if ((mBytes[0] == 0xE8 || mBytes[0] == 0xE9) && count >= 5) {
+        for (std::size_t i = choosing; i < 5; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
+        const std::uint32_t displacement = mBytes[1] | (std::uint32_t{mBytes[2]} << 8) |
+                                           (std::uint32_t{mBytes[3]} << 16) | (std::uint32_t{mBytes[4]} << 24);
+        mBytesText.clear();
+        for (std::size_t i = 0; i < 5; ++i) orbelin::AppendHexByte(mBytesText, mBytes[i]);
+        mOperandText.clear();
+        orbelin::AppendHex32(mOperandText, offset + 5 + displacement);
+        if (sink != nullptr) {
+            sink->AddRow(ListedRow(offset, mBytesText, mBytes[0] == 0xE8 ? "call" : "jmp", mOperandText, 5));
+        }
+        return 5;
+    }
+    if (PeriodDecodesAlike(mBytes, choosing)) {
+        if (count < kMaxLength) readRest();
         const std::uint32_t length = PeriodRow(offset, available);
         // Near the end the period set counts a displacement cut by it as if it
         // were there: its row only when the whole instruction is in the data.
@@ -58,7 +81,9 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
             return length;
         }
     }
-    const ZyanStatus status = ZydisDecoderDecodeFull(&mZydis, mBytes, count, &mInstruction, mOperands);
+    if (!readAll) readRest();
+    ZydisDecoderContext context;
+    const ZyanStatus status = ZydisDecoderDecodeInstruction(&mZydis, &context, mBytes, count, &mInstruction);
     if (status == ZYDIS_STATUS_NO_MORE_DATA) return 0;
     mBytesText.clear();
     mMnemonic.clear();
@@ -85,6 +110,10 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
     }
     for (std::uint32_t i = 0; i < length; ++i) orbelin::AppendHexByte(mBytesText, mBytes[i]);
     if (sink != nullptr) {
+        // The operands shown come first; a string instruction shows some it implies.
+        const ZyanU8 shown =
+            mInstruction.operand_count_visible != 0 ? mInstruction.operand_count_visible : mInstruction.operand_count;
+        ZydisDecoderDecodeOperands(&mZydis, &context, &mInstruction, mOperands, shown);
         FormatMnemonic(mInstruction, mMnemonic);
         FormatOperands(mInstruction, mOperands, offset, mOperandText);
         sink->AddRow(ListedRow(offset, mBytesText, mMnemonic, mOperandText, length));

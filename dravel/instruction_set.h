@@ -7,32 +7,37 @@
 
 namespace dravel {
 
-// One listed row as a set hands it on: views of texts the set owns, valid
-// during AddRow only. Nothing is copied until a sink asks for it.
+// The texts of a row a set keeps apart from the decoder state.
+struct RowTexts {
+    std::uint32_t Offset = 0;
+    std::uint32_t Length = 0;
+    std::string_view Bytes, Mnemonic, Operands;
+};
+
+// One listed row as a set hands it on: a view of the period decoder's texts
+// or of a set's own, valid during AddRow only. Nothing is copied until a
+// sink asks for it; two pointers, so it travels in registers.
 class ListedRow {
 public:
-    explicit ListedRow(const DecoderState& state)
-        : ListedRow(static_cast<std::uint32_t>(state.CurrentPos - 1), state.BytesText, state.MnemonicText,
-                    state.OperandText, static_cast<std::uint32_t>(state.FetchCount + 1)) {}
-    ListedRow(std::uint32_t offset, std::string_view bytes, std::string_view mnemonic, std::string_view operands,
-              std::uint32_t length)
-        : mOffset(offset), mLength(length), mBytes(bytes), mMnemonic(mnemonic), mOperands(operands) {}
+    explicit ListedRow(const DecoderState& state) : mState(&state) {}
+    explicit ListedRow(const RowTexts& texts) : mTexts(&texts) {}
 
-    std::uint32_t Offset() const { return mOffset; }
-    std::string_view Bytes() const { return mBytes; }
-    std::string_view Mnemonic() const { return mMnemonic; }
-    std::string_view Operands() const { return mOperands; }
+    std::uint32_t Offset() const {
+        return mState != nullptr ? static_cast<std::uint32_t>(mState->CurrentPos - 1) : mTexts->Offset;
+    }
+    std::string_view Bytes() const { return mState != nullptr ? mState->BytesText : mTexts->Bytes; }
+    std::string_view Mnemonic() const { return mState != nullptr ? mState->MnemonicText : mTexts->Mnemonic; }
+    std::string_view Operands() const { return mState != nullptr ? mState->OperandText : mTexts->Operands; }
     // How far the listing moves on, FetchCount + 1 in the period set: more
     // than Bytes shows where a displacement cut off by the end of the data is
     // still counted.
-    std::uint32_t Length() const { return mLength; }
+    std::uint32_t Length() const {
+        return mState != nullptr ? static_cast<std::uint32_t>(mState->FetchCount + 1) : mTexts->Length;
+    }
 
 private:
-    std::uint32_t mOffset;
-    std::uint32_t mLength;
-    std::string_view mBytes;
-    std::string_view mMnemonic;
-    std::string_view mOperands;
+    const DecoderState* mState = nullptr;
+    const RowTexts* mTexts = nullptr;
 };
 
 // Receives each listed row, in file order.

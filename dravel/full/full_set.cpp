@@ -37,6 +37,16 @@ std::uint32_t FullSet::PeriodRow(std::uint32_t offset, std::uint32_t available) 
     return static_cast<std::uint32_t>(s.FetchCount + 1);
 }
 
+void FullSet::AddOwnRow(RowSink& sink, std::uint32_t offset, std::string_view mnemonic, std::string_view operands,
+                        std::uint32_t length) {
+    mRow.Offset = offset;
+    mRow.Length = length;
+    mRow.Bytes = mBytesText;
+    mRow.Mnemonic = mnemonic;
+    mRow.Operands = operands;
+    sink.AddRow(ListedRow(mRow));
+}
+
 bool FullSet::WholeInstruction(std::size_t count, std::uint32_t length) {
     ZydisDecodedInstruction instruction;
     return ZYAN_SUCCESS(ZydisDecoderDecodeInstruction(&mZydis, nullptr, mBytes, count, &instruction)) &&
@@ -67,7 +77,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mOperandText.clear();
         orbelin::AppendHex32(mOperandText, offset + 5 + displacement);
         if (sink != nullptr) {
-            sink->AddRow(ListedRow(offset, mBytesText, mBytes[0] == 0xE8 ? "call" : "jmp", mOperandText, 5));
+            AddOwnRow(*sink, offset, mBytes[0] == 0xE8 ? "call" : "jmp", mOperandText, 5);
         }
         return 5;
     }
@@ -91,7 +101,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
     if (!ZYAN_SUCCESS(status)) {
         // No processor decodes it: one byte, so the listing is back in step at once.
         orbelin::AppendHexByte(mBytesText, mBytes[0]);
-        if (sink != nullptr) sink->AddRow(ListedRow(offset, mBytesText, kReserved, mOperandText, 1));
+        if (sink != nullptr) AddOwnRow(*sink, offset, kReserved, mOperandText, 1);
         return 1;
     }
     const std::uint32_t length = mInstruction.length;
@@ -105,7 +115,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mMnemonic += s.MnemonicText;
         orbelin::AppendHexByte(mBytesText, mBytes[0]);
         mBytesText += s.BytesText;
-        if (sink != nullptr) sink->AddRow(ListedRow(offset, mBytesText, mMnemonic, s.OperandText, length));
+        if (sink != nullptr) AddOwnRow(*sink, offset, mMnemonic, s.OperandText, length);
         return length;
     }
     for (std::uint32_t i = 0; i < length; ++i) orbelin::AppendHexByte(mBytesText, mBytes[i]);
@@ -116,7 +126,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         ZydisDecoderDecodeOperands(&mZydis, &context, &mInstruction, mOperands, shown);
         FormatMnemonic(mInstruction, mMnemonic);
         FormatOperands(mInstruction, mOperands, offset, mOperandText);
-        sink->AddRow(ListedRow(offset, mBytesText, mMnemonic, mOperandText, length));
+        AddOwnRow(*sink, offset, mMnemonic, mOperandText, length);
     }
     return length;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <Zydis/Zydis.h>
 
@@ -38,6 +39,9 @@ private:
     // The period row at offset, when it is a whole instruction inside the
     // data; its texts are left in the decoder state. 0 otherwise.
     std::uint32_t PeriodRow(std::uint32_t offset, std::uint32_t available);
+    // A row of the full set's own texts, its bytes in mBytesText.
+    void AddOwnRow(RowSink& sink, std::uint32_t offset, std::string_view mnemonic, std::string_view operands,
+                   std::uint32_t length);
     // Whether Zydis decodes the first count bytes read as one instruction of length.
     bool WholeInstruction(std::size_t count, std::uint32_t length);
 
@@ -49,6 +53,7 @@ private:
     std::string mBytesText;
     std::string mMnemonic;
     std::string mOperandText;
+    RowTexts mRow;
 };
 
 }  // namespace dravel

@@ -58,34 +58,67 @@ void Decoder::DecodeOpcode() {
 }
 
 template <bool kPaged>
-void Decoder::RunListing(std::int64_t start, RowSink& sink) {
+TrialPage Decoder::RunListing(std::int64_t start, std::int64_t rowLimit, std::int64_t& rowCount, RowSink& sink) {
     DecoderState& s = mState;
     s.FetchCount = 0;
     s.CurrentPos = start;
-    s.RowCount = 0;
+    rowCount = 0;
+    TrialPage page;
     for (;;) {
         // The byte window: nothing starts once the previous instruction began 1000 bytes in.
         if (kPaged && s.CurrentPos >= start + 1000) break;
         s.CurrentPos += 1 + s.FetchCount;
         s.FetchCount = 0;
         s.MnemonicText.clear();
-        if (s.CurrentPos > static_cast<std::int64_t>(s.FileLength)) return;
+        if (s.CurrentPos > static_cast<std::int64_t>(s.FileLength)) {
+            page.Rows = rowCount;
+            page.RanIntoEnd = true;
+            return page;
+        }
         s.BytesText.clear();
         orbelin::AppendHexByte(s.BytesText, ByteAt(s.CurrentPos));
         DecodeOpcode();
-        if (s.OperandText.size() == 1 && s.OperandText[0] == '!') return;
+        if (s.OperandText.size() == 1 && s.OperandText[0] == '!') {
+            page.Rows = rowCount;
+            page.RanIntoEnd = true;
+            return page;
+        }
         if (s.MnemonicText.empty()) continue;
-        ++s.RowCount;
+        ++rowCount;
         sink.AddRow(ListedRow(s));
         // The grid holds RowCount + 1 rows, the header included.
-        if (kPaged && s.RowCount + 1 >= s.VisibleRows + 1) break;
+        if (kPaged && rowCount + 1 >= rowLimit + 1) break;
     }
-    s.NextPageStart = static_cast<std::uint32_t>(s.CurrentPos + s.FetchCount);
+    page.Rows = rowCount;
+    page.Next = static_cast<std::uint32_t>(s.CurrentPos + s.FetchCount);
+    return page;
 }
 
-void Decoder::ListPage(std::int64_t start, RowSink& sink) { RunListing<true>(start, sink); }
+namespace {
 
-void Decoder::ListAll(std::int64_t start, RowSink& sink) { RunListing<false>(start, sink); }
+// A trial page keeps no rows.
+class DiscardingSink final : public RowSink {
+public:
+    void AddRow(ListedRow) override {}
+};
+
+}  // namespace
+
+void Decoder::ListPage(std::int64_t start, RowSink& sink) {
+    const TrialPage page = RunListing<true>(start, mState.VisibleRows, mState.RowCount, sink);
+    if (!page.RanIntoEnd) mState.NextPageStart = page.Next;
+}
+
+void Decoder::ListAll(std::int64_t start, RowSink& sink) {
+    const TrialPage page = RunListing<false>(start, 0, mState.RowCount, sink);
+    if (!page.RanIntoEnd) mState.NextPageStart = page.Next;
+}
+
+TrialPage Decoder::TryPage(std::int64_t start, std::int16_t rows) {
+    std::int64_t rowCount = 0;
+    DiscardingSink sink;
+    return RunListing<true>(start, rows, rowCount, sink);
+}
 
 void Decoder::NextPage(RowSink& sink) {
     mState.PageStart = mState.NextPageStart;

@@ -8,41 +8,17 @@
 
 #include "decoder_state.h"
 #include "file_failure.h"
+#include "instruction_set.h"
 
 namespace dravel {
 
-// One listed row as the driver hands it on: a view of the decoder's texts,
-// valid during AddRow only. Nothing is copied until a sink asks for it.
-class ListedRow {
-public:
-    explicit ListedRow(const DecoderState& state) : mState(state) {}
-
-    std::uint32_t Offset() const { return static_cast<std::uint32_t>(mState.CurrentPos - 1); }
-    std::string_view Bytes() const { return mState.BytesText; }
-    std::string_view Mnemonic() const { return mState.MnemonicText; }
-    std::string_view Operands() const { return mState.OperandText; }
-    // How far the listing moves on, FetchCount + 1: more than Bytes shows where
-    // a displacement cut off by the end of the data is still counted.
-    std::uint32_t Length() const { return static_cast<std::uint32_t>(mState.FetchCount + 1); }
-
-private:
-    const DecoderState& mState;
-};
-
-// Receives each listed row, in file order.
-class RowSink {
-public:
-    virtual ~RowSink() = default;
-    virtual void AddRow(ListedRow row) = 0;
-};
-
 // The disassembler: owns the one DecoderState; every procedure of the listing
-// is a member working on it.
-class Decoder {
+// is a member working on it. The period instruction set.
+class Decoder : public InstructionSet {
 public:
     Decoder();
 
-    DecoderState& State() { return mState; }
+    DecoderState& State() override { return mState; }
     const DecoderState& State() const { return mState; }
 
     // Takes the file's bytes; resets nothing else.
@@ -61,11 +37,12 @@ public:
     void FillRegisterTables();
 
     // Listing driver.
-    void ListPage(std::int64_t start, RowSink& sink);
+    void ListPage(std::int64_t start, RowSink& sink) override;
     // ListPage's steps with neither the row limit nor the 1000-byte window.
-    void ListAll(std::int64_t start, RowSink& sink);
-    void NextPage(RowSink& sink);
-    void FirstPage(RowSink& sink);
+    void ListAll(std::int64_t start, RowSink& sink) override;
+    TrialPage TryPage(std::int64_t start, std::int16_t rows) override;
+    void NextPage(RowSink& sink) override;
+    void FirstPage(RowSink& sink) override;
     // The row decoder of the opcode's high digit, as the driver calls it once
     // CurrentPos is on the opcode and its digits are in BytesText.
     void DecodeOpcode();
@@ -123,8 +100,10 @@ public:
     void X87RegFormDF(std::uint8_t m);
 
 private:
+    // ListPage's steps; rowCount stands for RowCount and rowLimit for
+    // VisibleRows, so that a trial page can count apart from the page shown.
     template <bool kPaged>
-    void RunListing(std::int64_t start, RowSink& sink);
+    TrialPage RunListing(std::int64_t start, std::int64_t rowLimit, std::int64_t& rowCount, RowSink& sink);
 
     DecoderState mState;
 };

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoder.h"
+#include "instruction_set.h"
 
 namespace dravel {
 
-// Paging beyond keys a and q: go to an offset, page back, the last page. Every
-// page is still ListPage from a start; the pager only chooses the start and
+// Paging beyond keys a and q: go to an offset, page back, the last page, in
+// either instruction set. Every page is still ListPage from a start; the pager only chooses the start and
 // keeps the starts of the pages paged through.
 //
 // Page back shows the page that was shown before the current one when the
@@ -38,7 +38,7 @@ public:
     // always kept.
     static constexpr std::size_t kHistoryPages = 65536;
 
-    explicit Pager(Decoder& decoder) : mDecoder(decoder) {}
+    explicit Pager(InstructionSet& set) : mSet(set) {}
 
     // The window's first listing at start-up: ListPage from PageStart.
     void StartPage(RowSink& sink);
@@ -49,6 +49,9 @@ public:
     // An offset at or past the end of the data is the caller's to refuse.
     void GoTo(std::uint32_t offset, RowSink& sink);
     void PreviousPage(RowSink& sink);
+    // The page from start after a switch of instruction set: as GoTo, but the
+    // history made earlier in this set is kept for page back.
+    void Resume(std::uint32_t start, RowSink& sink);
     void LastPage(RowSink& sink);
 
     // Offset of the first instruction of the page shown.
@@ -67,20 +70,13 @@ public:
     std::size_t HistoryBytes() const { return mHistory.capacity() * sizeof(std::uint32_t); }
 
 private:
-    // How a trial page from a start ended.
-    struct Trial {
-        std::int64_t Rows = 0;
-        bool RanIntoEnd = false;  // the data ended, or an instruction ran past it
-        std::uint32_t Next = 0;   // NextPageStart, when it did not run into the end
-    };
-
-    Trial TryPage(std::uint32_t start, std::int16_t rows);
-    std::uint32_t FindStartBefore(std::uint32_t target, bool toEnd);
+    // pageRows: the rows of a whole page for the search.
+    std::uint32_t FindStartBefore(std::uint32_t target, bool toEnd, std::int16_t pageRows);
     // Lists the page from start as key a would: PageStart and NextPageStart follow.
     void ShowFrom(std::uint32_t start, RowSink& sink);
     void Remember(std::uint32_t start);
 
-    Decoder& mDecoder;
+    InstructionSet& mSet;
     std::uint32_t mShown = 0;
     // Starts of the pages paged forward from, the newest last.
     std::vector<std::uint32_t> mHistory;

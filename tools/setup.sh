@@ -46,9 +46,35 @@ orbelin_build() {
     cmake --build "$ORBELIN_ROOT/build" -j"$(nproc)" ${1:+--target "$@"}
 }
 
+# Debian ships no MinGW build of Zydis: the Windows build compiles its decoder
+# from Debian's own source package, of the version libzydis-dev has, fetched
+# once into build-windows/zydis-source/ (cmake/zydis_mingw.cmake builds it).
+# apt-get source needs deb-src entries: the system's own URIs, suites and
+# keyring, in a file of ours.
+orbelin_zydis_source() {
+    local dir=$ORBELIN_ROOT/build-windows/zydis-source
+    local version
+    version=$(dpkg-query -W -f='${source:Version}' libzydis-dev)
+    compgen -G "$dir/zydis_${version%%-*}.orig.tar.gz" >/dev/null && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    if ! apt-get source --download-only --print-uris "zydis=$version" >/dev/null 2>&1; then
+        if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+            sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+                $sudo tee /etc/apt/sources.list.d/orbelin-deb-src.sources >/dev/null
+        else
+            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/orbelin-deb-src.list >/dev/null
+        fi
+        $sudo apt-get update -q
+    fi
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get source --download-only -q "zydis=$version")
+}
+
 # Cross-compiles build-windows/ (the CMake preset "windows"); its same-output
 # test compares the tools with those of build/, built before.
 orbelin_build_windows() {
+    orbelin_zydis_source
     cmake --preset windows -S "$ORBELIN_ROOT" -DORBELIN_LINUX_TOOLS="$ORBELIN_ROOT/build/bin" >/dev/null
     cmake --build "$ORBELIN_ROOT/build-windows" -j"$(nproc)"
 }

@@ -156,6 +156,10 @@
         <source>Code section %1 (%2)</source>
         <translation>Ενότητα κώδικα %1 (%2)</translation>
     </message>
+    <message>
+        <source>Full instruction set</source>
+        <translation>Πλήρες σύνολο εντολών</translation>
+    </message>
 </context>
 <context>
     <name>dravel::NamesDialog</name>

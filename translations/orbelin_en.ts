@@ -156,6 +156,10 @@
         <source>Code section %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Full instruction set</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>dravel::NamesDialog</name>

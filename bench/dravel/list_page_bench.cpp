@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "decoder.h"
+#include "full_set.h"
 #include "hex_text.h"
 
 namespace {
@@ -46,11 +47,14 @@ public:
     std::int64_t mRows = 0;
 };
 
-// Pages through the code as key a does, wrapping at the end.
-void ListPages(benchmark::State& bench, std::int16_t visibleRows) {
+// Pages through the code as key a does, wrapping at the end, in the period
+// set or the full one.
+void ListPages(benchmark::State& bench, std::int16_t visibleRows, bool full = false) {
     dravel::Decoder decoder;
     decoder.FillRegisterTables();
     decoder.SetFileData(MakeCode(1 << 20));
+    dravel::FullSet fullSet(decoder);
+    dravel::InstructionSet& set = full ? static_cast<dravel::InstructionSet&>(fullSet) : decoder;
     dravel::DecoderState& state = decoder.State();
     state.VisibleRows = visibleRows;
     NullSink sink;
@@ -58,7 +62,7 @@ void ListPages(benchmark::State& bench, std::int16_t visibleRows) {
     for (auto _ : bench) {
         if (state.NextPageStart + 2000 > state.FileLength) state.NextPageStart = 0;
         const std::uint32_t start = state.NextPageStart;
-        decoder.NextPage(sink);
+        set.NextPage(sink);
         bytes += state.NextPageStart - start;
     }
     benchmark::DoNotOptimize(sink.mChars);
@@ -73,6 +77,13 @@ BENCHMARK(BM_ListPageByteWindow);
 // A screen of rows, as the window shows.
 void BM_ListPageScreen(benchmark::State& bench) { ListPages(bench, 45); }
 BENCHMARK(BM_ListPageScreen);
+
+// The same in the full set: movzx and movsx, a sixteenth of the mix, go through Zydis.
+void BM_ListPageByteWindowFull(benchmark::State& bench) { ListPages(bench, 32767, true); }
+BENCHMARK(BM_ListPageByteWindowFull);
+
+void BM_ListPageScreenFull(benchmark::State& bench) { ListPages(bench, 45, true); }
+BENCHMARK(BM_ListPageScreenFull);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Times Dravel's window on an install folder: from showing the window to the
 // first page listed, one later activation of the same file, and key a after
-// it. Prints the times and the process's peak memory, one "name value" a line.
+// it; then the mean of a run of key a pages in the period set and, after F2,
+// in the full set. Prints the times and the process's peak memory, one
+// "name value" a line.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -50,9 +52,23 @@ int main(int argc, char* argv[]) {
     form.NextPage();
     const double nextPage = Milliseconds(clock);
 
+    // Pages as the window shows them, grid model and view included, in each set.
+    constexpr int kPages = 200;
+    double setPage[2] = {};
+    for (double& page : setPage) {
+        form.FirstPage();
+        clock.restart();
+        for (int i = 0; i < kPages; ++i) form.NextPage();
+        page = Milliseconds(clock) / kPages;
+        form.SwitchSet();
+    }
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("first_page_ms %.1f\nactivation_ms %.2f\nnext_page_ms %.2f\npeak_mib %.1f\nfile_length %u\n", firstPage,
-                activation, nextPage, static_cast<double>(usage.ru_maxrss) / 1024.0, state.FileLength);
+    std::printf(
+        "first_page_ms %.1f\nactivation_ms %.2f\nnext_page_ms %.2f\nperiod_page_ms %.3f\nfull_page_ms %.3f\n"
+        "peak_mib %.1f\nfile_length %u\n",
+        firstPage, activation, nextPage, setPage[0], setPage[1], static_cast<double>(usage.ru_maxrss) / 1024.0,
+        state.FileLength);
     return 0;
 }

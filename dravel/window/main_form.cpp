@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -54,6 +55,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
       mGrid(new ListingGrid(this)),
       mModel(new ListingModel(this)),
       mCommand1(new QPushButton(this)),
+      mSetLabel(new QLabel(this)),
       mFind(new FindRunner(this)) {
     setObjectName("MainForm");
     QFont formFont("Courier New");
@@ -88,14 +90,18 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(goTo, &QShortcut::activated, this, &MainForm::OpenGoTo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, this, &MainForm::OpenNames);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this, &MainForm::SwitchSet);
+    mSetLabel->setObjectName("InstructionSet");
+    mSetLabel->setFont(buttonFont);
+    mSetLabel->hide();
 
     // Ctrl+F finds from the page's start; F3 the next match, past the page's start.
     mFind->setObjectName("Find");
     connect(mFind, &FindRunner::Found, this, [this](std::uint32_t offset) { Jump([this, offset] { GoTo(offset); }); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
-            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, mPager.ShownStart()); });
+            [this] { mFind->Ask(mDecoder.State().InputPath, mDecoder.State().FileLength, Pager().ShownStart()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
-        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{mPager.ShownStart()} + 1);
+        mFind->Next(mDecoder.State().InputPath, mDecoder.State().FileLength, std::uint64_t{Pager().ShownStart()} + 1);
     });
 
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)}) {
@@ -157,7 +163,7 @@ void MainForm::ListFirstPage() {
     DecoderState& state = mDecoder.State();
     if (state.ListingShown || mEnded) return;
     mModel->BeginPage();
-    mPager.StartPage(*mModel);
+    Pager().StartPage(*mModel);
     mModel->EndPage();
     state.ListingShown = true;
     setWindowTitle(Utf8(mLanguage.Entry(orbelin::kEntryListingCaption)) + " - [" + Utf8(state.InputPath) + "]");
@@ -214,6 +220,7 @@ void MainForm::Relayout(QSize windowSize) {
                   std::max(0, windowSize.height() - TwipsY(*this, 1000)));
     mCommand1->move(windowSize.width() - mCommand1->width() - TwipsX(*this, 240),
                     mGrid->y() + mGrid->height() + TwipsY(*this, 60));
+    mSetLabel->move(TwipsX(*this, 120), mCommand1->y() + (mCommand1->height() - mSetLabel->height()) / 2);
     SetColumnWidths();
     // The visible rows are the rows that fit whole: the grid's height inside
     // its frame in whole rows, less the header row (as high as a row). A row
@@ -254,23 +261,35 @@ void MainForm::ShowPage(const std::function<void(RowSink&)>& list) {
 }
 
 void MainForm::NextPage() {
-    ShowPage([this](RowSink& sink) { mPager.NextPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().NextPage(sink); });
 }
 
 void MainForm::FirstPage() {
-    ShowPage([this](RowSink& sink) { mPager.FirstPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().FirstPage(sink); });
 }
 
 void MainForm::PreviousPage() {
-    ShowPage([this](RowSink& sink) { mPager.PreviousPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().PreviousPage(sink); });
 }
 
 void MainForm::LastPage() {
-    ShowPage([this](RowSink& sink) { mPager.LastPage(sink); });
+    ShowPage([this](RowSink& sink) { Pager().LastPage(sink); });
 }
 
 void MainForm::GoTo(std::uint32_t offset) {
-    ShowPage([this, offset](RowSink& sink) { mPager.GoTo(offset, sink); });
+    ShowPage([this, offset](RowSink& sink) { Pager().GoTo(offset, sink); });
+}
+
+void MainForm::SwitchSet() {
+    if (!mDecoder.State().ListingShown) return;
+    const std::uint32_t start = Pager().ShownStart();
+    mFullListed = !mFullListed;
+    // No text at all in the period set: nothing of it reaches the screen or a screen reader.
+    mSetLabel->setText(mFullListed ? tr("Full instruction set") : QString());
+    mSetLabel->adjustSize();
+    mSetLabel->setVisible(mFullListed);
+    Relayout(size());
+    ShowPage([this, start](RowSink& sink) { Pager().Resume(start, sink); });
 }
 
 void MainForm::OpenGoTo() {
@@ -323,13 +342,13 @@ void MainForm::OpenNames() {
 void MainForm::Jump(const std::function<void()>& go) {
     const ListingPlace from = Place();
     go();
-    if (Place() != from) mHistory.Record(from);
+    if (Place() != from) History().Record(from);
 }
 
 ListingPlace MainForm::Place() const {
     const QModelIndex current = mGrid->currentIndex();
     const bool selected = current.isValid() && mGrid->selectionModel()->isRowSelected(current.row());
-    return {mPager.ShownStart(), selected ? current.row() : -1};
+    return {Pager().ShownStart(), selected ? current.row() : -1};
 }
 
 void MainForm::ShowPlace(ListingPlace place) {
@@ -366,12 +385,12 @@ void MainForm::Follow(int row) {
 
 void MainForm::Back() {
     if (!mDecoder.State().ListingShown) return;
-    if (const std::optional<ListingPlace> place = mHistory.Back(Place())) ShowPlace(*place);
+    if (const std::optional<ListingPlace> place = History().Back(Place())) ShowPlace(*place);
 }
 
 void MainForm::Forward() {
     if (!mDecoder.State().ListingShown) return;
-    if (const std::optional<ListingPlace> place = mHistory.Forward(Place())) ShowPlace(*place);
+    if (const std::optional<ListingPlace> place = History().Forward(Place())) ShowPlace(*place);
 }
 
 void MainForm::OnPageKey(int key) {
@@ -398,10 +417,10 @@ void MainForm::OnStepKey(int key) {
         GoTo(rows > 1 ? rowOffset(1) : static_cast<std::uint32_t>(end));
         SelectRow(mModel->rowCount() - 1);
     } else {
-        const std::uint32_t shown = mPager.ShownStart();
+        const std::uint32_t shown = Pager().ShownStart();
         // Nothing before the first row, or a page past the end of a file that shrank.
         if (shown == 0 || shown > mDecoder.State().FileLength) return;
-        GoTo(mPager.RowBeforeStart(shown));
+        GoTo(Pager().RowBeforeStart(shown));
         SelectRow(0);
     }
 }

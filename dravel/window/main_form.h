@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "decoder.h"
+#include "full_set.h"
 #include "language_table.h"
 #include "navigation_history.h"
 #include "pager.h"
 
+class QLabel;
 class QPushButton;
 
 namespace dravel {
@@ -31,7 +33,10 @@ public:
     ~MainForm() override;
 
     dravel::Decoder& Decoder() { return mDecoder; }
-    dravel::Pager& Pager() { return mPager; }
+    // The pager of the instruction set listed now.
+    dravel::Pager& Pager() { return mFullListed ? mFullPager : mPager; }
+    const dravel::Pager& Pager() const { return mFullListed ? mFullPager : mPager; }
+    bool FullSetListed() const { return mFullListed; }
 
     void NextPage();
     void FirstPage();
@@ -50,7 +55,10 @@ public:
     // follow, go-to, find, End or Home), and back again.
     void Back();
     void Forward();
-    const NavigationHistory& History() const { return mHistory; }
+    // The listed set's: each instruction set keeps its own.
+    NavigationHistory& History() { return mFullListed ? mFullHistory : mHistory; }
+    // F2: the other instruction set for the rest of the run, from the page's start.
+    void SwitchSet();
 
 signals:
     // The program is to end with this exit code.
@@ -83,17 +91,23 @@ private:
     QString mProgramDir;
     dravel::Decoder mDecoder;
     dravel::Pager mPager{mDecoder};
+    // The full set pages over the same decoder state; each set keeps its own page history.
+    FullSet mFull{mDecoder};
+    dravel::Pager mFullPager{mFull};
+    bool mFullListed = false;
     orbelin::LanguageTable mLanguage;
     ListingGrid* mGrid;
     ListingModel* mModel;
     QPushButton* mCommand1;
+    // Shown only while the full set is listed, so the default window looks as it always has.
+    QLabel* mSetLabel;
     FindRunner* mFind;
     std::unique_ptr<ExeNames> mNames;
     QString mGoToText;
     // The first listing waits for a window manager's maximise.
     bool mFirstPageWaits = false;
-    // The period instruction set's; another set keeps its own.
     NavigationHistory mHistory;
+    NavigationHistory mFullHistory;
     bool mActivating = false;
     bool mEnded = false;
 };

@@ -75,6 +75,13 @@ const ListCase kListCases[] = {
      std::string(kRow0) + "=\t00000001\n" + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) +
          "=\t00000009\n"},
     {"OptionsEnd", "--start 8 --", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
+    // The full set lists these rows as the period set does, and pages alike.
+    {"FullSet", "--full",
+     std::string(kRow0) + std::string(kRow1) + std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
+    {"FullSetFromStart", "--start 8 --full", std::string(kRow8) + std::string(kRow9) + std::string(kRowA)},
+    {"FullSetPages", "--full --page-rows 2 --pages 4",
+     std::string(kRow0) + std::string(kRow1) + "=\t00000008\n" + std::string(kRow8) + std::string(kRow9) +
+         "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n" + std::string(kRowA) + "=\t0000000A\n"},
 };
 
 class DravelListTest : public testing::TestWithParam<ListCase> {};

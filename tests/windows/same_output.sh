@@ -2,7 +2,7 @@
 # same_output.sh LINUX_BIN WINDOWS_BIN EMULATOR...
 # dravel-list and compare-list built for Windows (run through EMULATOR, Wine)
 # print the same bytes on standard output and standard error, and end with the
-# same status, as the Linux build in LINUX_BIN: on the bundled samples, on the
+# same status, as the Linux build in LINUX_BIN, in both instruction sets: on the bundled samples, on the
 # first 384 KiB of the .text of Debian's i386 libc (real compiled code), on a
 # file of every byte value in two code pages, and on files that cannot be read.
 set -euo pipefail
@@ -13,7 +13,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$source_dir"/samples/showcase.bin "$source_dir"/samples/sample.bin "$work"/
+cp "$source_dir"/samples/showcase.bin "$source_dir"/samples/sample.bin "$source_dir"/samples/full_showcase.bin "$work"/
 cp "$source_dir"/samples/compare/base.bin "$source_dir"/samples/compare/other.bin "$work"/
 libc=/usr/lib32/libc.so.6
 objcopy -O binary --only-section=.text "$libc" "$work/libc-text.full"
@@ -59,6 +59,12 @@ for file in showcase.bin sample.bin libc-text.bin; do
     same windows-1252 dravel-list "$file"
 done
 same windows-1252 dravel-list --start 1F3 libc-text.bin
+# The full instruction set: Zydis as the Windows build compiles it.
+for file in showcase.bin sample.bin full_showcase.bin libc-text.bin libc-text-changed.bin every-byte.bin; do
+    same windows-1252 dravel-list --full "$file"
+done
+same windows-1252 dravel-list --full --start 1F3 libc-text.bin
+same windows-1252 dravel-list --full --page-rows 45 --pages 200 libc-text.bin
 same windows-1252 dravel-list --page-rows 45 --pages 200 libc-text.bin
 same windows-1252 dravel-list --page-rows 1000 --pages 3 sample.bin
 same windows-1252 dravel-list missing.bin

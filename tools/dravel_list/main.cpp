@@ -14,6 +14,7 @@
 #include "decoder.h"
 #include "exe_header.h"
 #include "exe_names.h"
+#include "full_set.h"
 #include "hex_text.h"
 #include "output_buffer.h"
 #include "platform_console.h"
@@ -42,6 +43,8 @@ constexpr std::string_view kHelp =
     "  --names         list the names of a 32-bit PE or ELF program instead, one a line: the offset,\n"
     "                  a tab and the name (exports, DLL!name imports at their import address slots,\n"
     "                  function symbols, name@plt entries)\n"
+    "  --full          list in the full instruction set (every instruction of a current\n"
+    "                  processor in 32-bit mode) instead of the period set\n"
     "  -h, --help      show this text\n"
     "Each option may be given once, before or after FILE; -- ends the options.\n"
     "exit status:\n"
@@ -110,6 +113,7 @@ struct Options {
     bool Names = false;
     std::optional<std::int16_t> PageRows;
     std::uint64_t Pages = 1;
+    bool Full = false;
     std::string Path;
 };
 
@@ -118,6 +122,7 @@ std::string ReadOptions(const orbelin::CommandLine& line, Options& options) {
     const std::vector<std::string>& files = line.Operands();
     if (files.size() != 1) return files.empty() ? "no FILE" : "more than one FILE";
     options.Path = files[0];
+    options.Full = line.Has("--full");
     if (const std::optional<std::string> start = line.Value("--start")) {
         if (*start == "entry") {
             options.Place = StartPlace::Entry;
@@ -165,7 +170,7 @@ int WriteNames(const std::vector<ExeName>& names) {
 }
 
 int Run(int argc, char** argv) {
-    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {"--names"});
+    orbelin::CommandLine line({"--start", "--page-rows", "--pages"}, {"--names", "--full"});
     if (!line.Read(argc, argv)) return orbelin::UsageError(kTool, line.Problem(), kUsage);
     if (line.HelpAsked()) return orbelin::Help(kUsage, kHelp);
     Options options;
@@ -210,19 +215,21 @@ int Run(int argc, char** argv) {
     }
     orbelin::OutputBuffer out;
     RowWriter writer(out);
+    FullSet full(decoder);
+    InstructionSet& set = options.Full ? static_cast<InstructionSet&>(full) : decoder;
 
     if (options.PageRows) {
         // As the window: the first page at start-up, then key a for each further page.
         DecoderState& state = decoder.State();
         state.VisibleRows = *options.PageRows;
-        decoder.FirstPage(writer);
+        set.FirstPage(writer);
         writer.AddPageEnd(state.NextPageStart);
         for (std::uint64_t page = 1; page < options.Pages; ++page) {
-            decoder.NextPage(writer);
+            set.NextPage(writer);
             writer.AddPageEnd(state.NextPageStart);
         }
     } else {
-        decoder.ListAll(options.Start, writer);
+        set.ListAll(options.Start, writer);
     }
 
     if (!out.Flush()) return orbelin::WriteError(kTool, out.Error());

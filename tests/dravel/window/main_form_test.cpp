@@ -72,6 +72,8 @@ private slots:
     void otherKeysDoNothing();
     void pageKeys_data();
     void pageKeys();
+    void switchingSetsListsThePageAgain_data();
+    void switchingSetsListsThePageAgain();
     void goToOffersTheProgramsPlaces_data();
     void goToOffersTheProgramsPlaces();
     void goToKeepsTheLastText();
@@ -400,8 +402,11 @@ void MainFormTest::Press(const QString& step) {
         QTest::keyClick(text, Qt::Key_Return);
         return;
     }
-    static const QHash<QString, int> keys = {
-        {"PgDn", Qt::Key_PageDown}, {"PgUp", Qt::Key_PageUp}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
+    static const QHash<QString, int> keys = {{"PgDn", Qt::Key_PageDown},
+                                             {"PgUp", Qt::Key_PageUp},
+                                             {"Home", Qt::Key_Home},
+                                             {"End", Qt::Key_End},
+                                             {"F2", Qt::Key_F2}};
     if (keys.contains(step)) {
         QTest::keyClick(grid, Qt::Key(keys[step]));
     } else {
@@ -442,6 +447,12 @@ void MainFormTest::pageKeys_data() {
     QTest::newRow("go to past 32 bits") << QStringList{"G 100000000"} << 0 << 0 << false << 0
                                         << "\"100000000\" is not an offset: type hexadecimal digits (1A2F or 0x1A2F) "
                                            "or the listing's form (0000:1A2F).";
+    // In the full set, whose rows of nop are the period's: each set its own page back.
+    QTest::newRow("F2, PageDown") << QStringList{"F2", "PgDn"} << 1 << 0 << false << 0 << "";
+    QTest::newRow("PageDown, F2, PageUp") << QStringList{"PgDn", "PgDn", "F2", "PgUp"} << 1 << 0 << false << 0 << "";
+    QTest::newRow("F2 twice keeps page back") << QStringList{"PgDn", "PgDn", "F2", "F2", "PgUp"} << 1 << 0 << false << 0 << "";
+    QTest::newRow("F2, End, PageUp") << QStringList{"F2", "End", "PgUp"} << -2 << 0 << true << 0 << "";
+    QTest::newRow("F2, go to") << QStringList{"F2", "G 5DC", "PgDn"} << 1 << 1500 << false << 0 << "";
     // clang-format on
 }
 
@@ -478,6 +489,53 @@ void MainFormTest::pageKeys() {
     QCOMPARE(mForm->Decoder().State().PageStart, first);
     // The keys go on working: the grid has the focus once the window is active again.
     QCOMPARE(mForm->focusWidget(), mForm->findChild<QTableView*>("GR"));
+}
+
+void MainFormTest::switchingSetsListsThePageAgain_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("indicator");
+    QTest::newRow("English") << "English"
+                             << "Full instruction set";
+    QTest::newRow("Greek") << "Greek"
+                           << "Πλήρες σύνολο εντολών";
+}
+
+// movzx, a [Reserved] row and more in the period set; F2 lists the page
+// again from its start in the other set, and says which set it is.
+void MainFormTest::switchingSetsListsThePageAgain() {
+    QFETCH(QString, language);
+    QFETCH(QString, indicator);
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i) bytes += QByteArray::fromHex("0FB6C0");
+    Install(bytes);
+    UseLanguage(language);
+    Start();
+    auto* label = mForm->findChild<QLabel*>("InstructionSet");
+    QVERIFY(label != nullptr);
+    const QString caption = mForm->windowTitle();
+    QVERIFY(!label->isVisible());
+    QCOMPARE(Cell(0, 2), "[Reserved]");
+    Press("F2");
+    QVERIFY(mForm->FullSetListed());
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), indicator);
+    QCOMPARE(mForm->windowTitle(), caption);
+    QCOMPARE(Cell(0, 0), "0000:0000");
+    QCOMPARE(Cell(0, 2), "movzx");
+    QCOMPARE(Cell(0, 3), "eax,al");
+    QCOMPARE(Cell(1, 0), "0000:0003");
+    // Page back in the full set goes back over its own pages.
+    Press("PgDn");
+    const QString second = Cell(0, 0);
+    QCOMPARE(second, orbelin::OffsetText(3 * Rows()).c_str());
+    Press("PgDn");
+    Press("PgUp");
+    QCOMPARE(Cell(0, 0), second);
+    QCOMPARE(Cell(0, 2), "movzx");
+    Press("F2");
+    QVERIFY(!label->isVisible());
+    QCOMPARE(Cell(0, 0), second);
+    QCOMPARE(mForm->windowTitle(), caption);
 }
 
 void MainFormTest::goToOffersTheProgramsPlaces_data() {

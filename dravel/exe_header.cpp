@@ -12,6 +12,29 @@ std::optional<std::uint32_t> InFile(const HeaderBytes& bytes, std::uint64_t offs
     return static_cast<std::uint32_t>(offset);
 }
 
+// The code section: the one holding the entry point, else .text, else the
+// first executable one, offered section by section in file order.
+class CodeSectionChoice {
+public:
+    void Offer(std::optional<std::uint32_t> start, const std::string& name, bool executable, bool holdsEntry) {
+        if (!start) return;
+        if (holdsEntry && !mEntry.Start) mEntry = {start, name};
+        if (name == ".text" && !mText.Start) mText = {start, name};
+        if (executable && !mFirstCode.Start) mFirstCode = {start, name};
+    }
+    void Apply(ExeHeader& header) const {
+        const Place& chosen = mEntry.Start ? mEntry : mText.Start ? mText : mFirstCode;
+        if (chosen.Start) header.CodeSection = chosen.Start, header.CodeSectionName = chosen.Name;
+    }
+
+private:
+    struct Place {
+        std::optional<std::uint32_t> Start;
+        std::string Name;
+    };
+    Place mEntry, mText, mFirstCode;
+};
+
 constexpr std::uint32_t kPeMachineI386 = 0x14C;
 constexpr std::uint32_t kPeSectionSize = 40;
 constexpr std::uint32_t kPeCodeFlags = 0x00000020 | 0x20000000;  // contains code, executable
@@ -32,9 +55,7 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     const std::uint32_t entry = *optionalSize >= 20 ? bytes.Read(optional + 16, 4).value_or(0) : 0;
     const std::uint32_t headersSize = *optionalSize >= 64 ? bytes.Read(optional + 60, 4).value_or(0) : 0;
 
-    // The code section: the one holding the entry point, else .text, else the first executable one.
-    std::optional<std::uint32_t> entrySection, textSection, firstCode;
-    std::string entryName, textName, firstCodeName;
+    CodeSectionChoice code;
     for (std::uint32_t i = 0; i < *sectionCount; ++i) {
         const std::uint64_t at = sections + std::uint64_t{i} * kPeSectionSize;
         if (!bytes.Has(at, kPeSectionSize)) break;
@@ -45,24 +66,18 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t flags = *bytes.Read(at + 36, 4);
         const std::optional<std::uint32_t> start = rawSize > 0 ? InFile(bytes, rawOffset) : std::nullopt;
         const std::string name = bytes.Name(at, 8);
-        if (!firstCode && (flags & kPeCodeFlags) != 0 && start) firstCode = start, firstCodeName = name;
-        if (!textSection && name == ".text" && start) textSection = start, textName = name;
+        bool holdsEntry = false;
         // The entry point maps to the file only within the section's raw bytes.
         if (entry != 0 && !header.EntryPoint && entry >= virtualAddress) {
             const std::uint64_t into = std::uint64_t{entry} - virtualAddress;
             if (into < rawSize && (virtualSize == 0 || into < virtualSize)) {
                 header.EntryPoint = InFile(bytes, std::uint64_t{rawOffset} + into);
-                if (header.EntryPoint && start) entrySection = start, entryName = name;
+                holdsEntry = header.EntryPoint.has_value();
             }
         }
+        code.Offer(start, name, (flags & kPeCodeFlags) != 0, holdsEntry);
     }
-    if (entrySection) {
-        header.CodeSection = entrySection, header.CodeSectionName = entryName;
-    } else if (textSection) {
-        header.CodeSection = textSection, header.CodeSectionName = textName;
-    } else if (firstCode) {
-        header.CodeSection = firstCode, header.CodeSectionName = firstCodeName;
-    }
+    code.Apply(header);
     // An entry point among the headers, which lie at the same offsets in memory.
     if (entry != 0 && !header.EntryPoint && entry < headersSize) {
         header.EntryPoint = InFile(bytes, entry);
@@ -103,9 +118,8 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint64_t at = *sectionOffset + std::uint64_t{*namesIndex} * *sectionSize;
         if (const std::optional<std::uint32_t> offset = bytes.Read(at + 16, 4)) names = *offset;
     }
-    // The code section: the one holding the entry point, else .text, else the first executable one.
-    std::optional<std::uint32_t> entryBySection, entrySection, textSection, firstCode;
-    std::string entryName, textName, firstCodeName;
+    std::optional<std::uint32_t> entryBySection;
+    CodeSectionChoice code;
     for (std::uint32_t i = 0; *sectionOffset != 0 && *sectionSize >= kElfSectionHeaderSize && i < *sectionCount; ++i) {
         const std::uint64_t at = *sectionOffset + std::uint64_t{i} * *sectionSize;
         if (!bytes.Has(at, kElfSectionHeaderSize)) break;
@@ -117,21 +131,15 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
         if (type == kElfNoBits || size == 0) continue;
         const std::optional<std::uint32_t> start = InFile(bytes, offset);
         const std::string name = names && start ? bytes.Name(*names + *bytes.Read(at, 4), 32) : std::string();
-        if (!firstCode && (flags & kElfExecutableSection) != 0 && start) firstCode = start, firstCodeName = name;
-        if (!textSection && name == ".text") textSection = start, textName = name;
+        bool holdsEntry = false;
         if (!entryBySection && *entry != 0 && (flags & kElfAlloc) != 0 && *entry >= address &&
             *entry - address < size) {
             entryBySection = InFile(bytes, std::uint64_t{offset} + (*entry - address));
-            if (entryBySection && start) entrySection = start, entryName = name;
+            holdsEntry = entryBySection.has_value();
         }
+        code.Offer(start, name, (flags & kElfExecutableSection) != 0, holdsEntry);
     }
-    if (entrySection) {
-        header.CodeSection = entrySection, header.CodeSectionName = entryName;
-    } else if (textSection) {
-        header.CodeSection = textSection, header.CodeSectionName = textName;
-    } else if (firstCode) {
-        header.CodeSection = firstCode, header.CodeSectionName = firstCodeName;
-    }
+    code.Apply(header);
 
     // Segments: the entry point through the loaded one that holds it; without
     // a code section, the executable segment holding the entry point, else

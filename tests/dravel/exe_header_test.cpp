@@ -172,6 +172,8 @@ TEST(ExeHeaderReal, DebianLibrary) {
     if (bytes.empty()) GTEST_SKIP() << path << " is not on this machine";
     const orbelin::test::ToolRun readelf =
         orbelin::test::RunTool(std::string("readelf -hSW ") + path, testing::TempDir() + "readelf.err");
+    // Under Wine the library can be read but readelf, a tool of the build system, cannot be started.
+    if (readelf.Status == -1) GTEST_SKIP() << "readelf cannot be started here";
     ASSERT_EQ(readelf.Status, 0) << readelf.Err;
     unsigned entry = 0, offset = 0;
     char name[64] = {};

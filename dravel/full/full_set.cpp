@@ -120,7 +120,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mOperandText.clear();
         orbelin::AppendHex32(mOperandText, offset + 5 + displacement);
         if (sink != nullptr) {
-            if (mNames != nullptr) {
+            if (HasNames()) {
                 if (const ExeName* name = mNames->At(offset + 5 + displacement)) AppendName(mOperandText, *name);
             }
             AddOwnRow(*sink, offset, mBytes[0] == 0xE8 ? "call" : "jmp", mOperandText, 5);
@@ -134,7 +134,9 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         // were there: its row only when the whole instruction is in the data.
         if (length != 0 && (count == kMaxLength || WholeInstruction(count, length))) {
             if (sink == nullptr) return length;
-            const ExeName* name = mNames != nullptr ? PeriodRowName(offset, length, s.OperandText) : nullptr;
+            // Only a branch or a row with memory can refer to a name.
+            const bool mayName = IsPeriodBranch(mBytes[0]) || s.OperandText.find('[') != std::string::npos;
+            const ExeName* name = mayName && HasNames() ? PeriodRowName(offset, length, s.OperandText) : nullptr;
             if (name == nullptr) {
                 sink->AddRow(ListedRow(s));
             } else {
@@ -172,8 +174,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mBytesText += s.BytesText;
         if (sink != nullptr) {
             mOperandText = s.OperandText;
-            const std::optional<std::uint32_t> address =
-                mNames != nullptr ? AbsoluteMemory(mOperandText) : std::nullopt;
+            const std::optional<std::uint32_t> address = HasNames() ? AbsoluteMemory(mOperandText) : std::nullopt;
             if (const ExeName* name = address ? NameAtAddress(*address) : nullptr) AppendName(mOperandText, *name);
             AddOwnRow(*sink, offset, mMnemonic, mOperandText, length);
         }
@@ -187,7 +188,7 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         ZydisDecoderDecodeOperands(&mZydis, &context, &mInstruction, mOperands, shown);
         FormatMnemonic(mInstruction, mMnemonic);
         FormatOperands(mInstruction, mOperands, offset, mOperandText);
-        if (mNames != nullptr) {
+        if (HasNames()) {
             if (const ExeName* name = DecodedName(offset)) AppendName(mOperandText, *name);
         }
         AddOwnRow(*sink, offset, mMnemonic, mOperandText, length);

@@ -33,7 +33,10 @@ public:
     // memory operand or pointer (a virtual address), is at one shows it after
     // its operands, as ‹call 0016ED1D <memcpy>›. They are consulted only for
     // such rows, so they are read only when one is listed. None: no names.
-    void UseNames(const ExeNames* names) { mNames = names; }
+    void UseNames(const ExeNames* names) {
+        mNames = names;
+        mHasNames.reset();
+    }
     // Where the instruction of bytes at offset leads in the file: a relative
     // branch's target inside it; for jmp and call, the file offset of the
     // absolute address they go to or through (an import slot); for any other
@@ -56,6 +59,12 @@ private:
     // A row of the full set's own texts, its bytes in mBytesText.
     void AddOwnRow(RowSink& sink, std::uint32_t offset, std::string_view mnemonic, std::string_view operands,
                    std::uint32_t length);
+    // Whether there are names to show: they are read here, for the first row
+    // that could show one.
+    bool HasNames() {
+        if (!mHasNames) mHasNames = mNames != nullptr && !mNames->All().empty();
+        return *mHasNames;
+    }
     // The name at a relative target, or at an absolute memory operand or
     // pointer, of the row just decoded by Zydis.
     const ExeName* DecodedName(std::uint32_t offset) const;
@@ -67,6 +76,7 @@ private:
 
     Decoder& mPeriod;
     const ExeNames* mNames = nullptr;
+    std::optional<bool> mHasNames;
     ZydisDecoder mZydis;
     ZydisDecodedInstruction mInstruction;
     ZydisDecodedOperand mOperands[ZYDIS_MAX_OPERAND_COUNT];

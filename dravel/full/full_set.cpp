@@ -135,7 +135,8 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         if (length != 0 && (count == kMaxLength || WholeInstruction(count, length))) {
             if (sink == nullptr) return length;
             // Only a branch or a row with memory can refer to a name.
-            const bool mayName = IsPeriodBranch(mBytes[0]) || s.OperandText.find('[') != std::string::npos;
+            const bool mayName = mNames != nullptr && mHasNames != false &&
+                                 (IsPeriodBranch(mBytes[0]) || s.OperandText.find('[') != std::string::npos);
             const ExeName* name = mayName && HasNames() ? PeriodRowName(offset, length, s.OperandText) : nullptr;
             if (name == nullptr) {
                 sink->AddRow(ListedRow(s));

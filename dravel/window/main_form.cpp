@@ -378,8 +378,8 @@ void MainForm::Follow(int row) {
     const std::vector<std::uint8_t> bytes = orbelin::HexBytes(mModel->Text(row, 1).toStdString());
     // A row that goes nowhere in the file: nothing happens. The full set
     // also follows an absolute address, as of an import slot.
-    const std::optional<std::uint32_t> target = mFullListed ? mFull.FollowTarget(*offset, bytes)
-                                                            : BranchTarget(*offset, bytes, mDecoder.State().FileLength);
+    const std::optional<std::uint32_t> target =
+        mFullListed ? mFull.FollowTarget(*offset, bytes) : BranchTarget(*offset, bytes, mDecoder.State().FileLength);
     if (!target) return;
     Jump([this, target] {
         GoTo(*target);

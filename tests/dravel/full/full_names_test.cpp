@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "exe_names.h"
 #include "full_set.h"
+#include "hex_text.h"
 #include "row_harness.h"
 #include "tool_run.h"
 
@@ -232,6 +234,35 @@ TEST(FullNamesFollow, TargetsOfRows) {
     EXPECT_EQ(target(0x400, {0xE9, 0x00, 0x00, 0x10, 0x00}), none);
     // Not one whole instruction.
     EXPECT_EQ(target(0x443, {0xFF, 0x15, 0x58, 0x40, 0x1C}), none);
+}
+
+// Every cut of the DLL, its tables and code cut short: the rows name only
+// names of what is left, and Enter from each goes inside it.
+TEST(FullNamesCut, NamesOnlyWhatIsLeft) {
+    const std::vector<std::uint8_t> whole = ReadWhole(SeedPath("names_mingw.dll"));
+    ASSERT_FALSE(whole.empty());
+    int named = 0;
+    for (std::size_t size = 0; size <= whole.size(); size += 7) {
+        const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        ReadyDecoder decoder(bytes);
+        const ExeNames names(decoder.State().FileData);
+        FullSet full(decoder);
+        full.UseNames(&names);
+        RowCollector collector;
+        full.ListAll(0x400, collector);
+        for (const Row& row : collector.Rows) {
+            const std::size_t open = row.Operands.find(" <");
+            if (open != std::string::npos) {
+                const std::string text = row.Operands.substr(open + 2, row.Operands.size() - open - 3);
+                EXPECT_NE(names.Find(text), nullptr) << size << ": " << row.Operands;
+                ++named;
+            }
+            const std::vector<std::uint8_t> rowBytes = orbelin::HexBytes(row.Bytes);
+            EXPECT_LT(full.FollowTarget(static_cast<std::uint32_t>(row.Offset), rowBytes).value_or(0),
+                      std::max<std::size_t>(size, 1));
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 // A file that is no program: no names, no row changed.

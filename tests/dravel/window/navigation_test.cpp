@@ -48,7 +48,7 @@ QByteArray Branches() {
 // target), a segment prefix on jz, bnd on jmp; then a mov.
 QByteArray PrefixedBranches() {
     QByteArray bytes(0x1000, '\x90');
-    bytes.replace(0, 15, QByteArray::fromHex("66E8FC07" "647439" "F2E9F3080000" "8B4508"));
+    bytes.replace(0, 15, QByteArray::fromHex("66E8FC07647439F2E9F30800008B4508"));
     return bytes;
 }
 

@@ -1,10 +1,15 @@
 #include "exe_header.h"
 
+#include <algorithm>
+
 #include "exe_bytes.h"
 
 namespace dravel {
 
 namespace {
+
+// A program has a few dozen sections; more are not kept for mapping addresses.
+constexpr std::size_t kMaxImageRanges = 256;
 
 // A file offset, if it lies inside the file.
 std::optional<std::uint32_t> InFile(const HeaderBytes& bytes, std::uint64_t offset) {
@@ -35,9 +40,22 @@ private:
     Place mEntry, mText, mFirstCode;
 };
 
+// A range of the image, if any of it lies inside the file.
+void AddRange(const HeaderBytes& bytes, ExeHeader& header, std::uint64_t address, std::uint64_t size,
+              std::uint64_t offset) {
+    if (header.Image.size() >= kMaxImageRanges || offset >= bytes.Length() || address > UINT32_MAX) return;
+    size = std::min({size, bytes.Length() - offset, std::uint64_t{UINT32_MAX} + 1 - address});
+    if (size == 0) return;
+    header.Image.push_back(
+        {static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(offset)});
+}
+
 constexpr std::uint32_t kPeMachineI386 = 0x14C;
 constexpr std::uint32_t kPeSectionSize = 40;
 constexpr std::uint32_t kPeCodeFlags = 0x00000020 | 0x20000000;  // contains code, executable
+constexpr std::uint32_t kPe32 = 0x10B;
+// No image base read (above every 32-bit one).
+constexpr std::uint64_t kNoBase = std::uint64_t{1} << 32;
 
 bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     if (bytes.Read(0, 2) != 0x5A4D) return false;
@@ -54,6 +72,10 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     // AddressOfEntryPoint (0: none) and SizeOfHeaders, if the optional header holds them.
     const std::uint32_t entry = *optionalSize >= 20 ? bytes.Read(optional + 16, 4).value_or(0) : 0;
     const std::uint32_t headersSize = *optionalSize >= 64 ? bytes.Read(optional + 60, 4).value_or(0) : 0;
+    // ImageBase, in the PE32 optional header.
+    const std::uint64_t imageBase = *optionalSize >= 32 && bytes.Read(optional, 2) == kPe32
+                                        ? bytes.Read(optional + 28, 4).value_or(kNoBase)
+                                        : kNoBase;
 
     CodeSectionChoice code;
     for (std::uint32_t i = 0; i < *sectionCount; ++i) {
@@ -66,6 +88,10 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t flags = *bytes.Read(at + 36, 4);
         const std::optional<std::uint32_t> start = rawSize > 0 ? InFile(bytes, rawOffset) : std::nullopt;
         const std::string name = bytes.Name(at, 8);
+        if (imageBase != kNoBase) {
+            const std::uint32_t size = virtualSize != 0 ? std::min(rawSize, virtualSize) : rawSize;
+            AddRange(bytes, header, imageBase + virtualAddress, size, rawOffset);
+        }
         bool holdsEntry = false;
         // The entry point maps to the file only within the section's raw bytes.
         if (entry != 0 && !header.EntryPoint && entry >= virtualAddress) {
@@ -82,6 +108,7 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     if (entry != 0 && !header.EntryPoint && entry < headersSize) {
         header.EntryPoint = InFile(bytes, entry);
     }
+    if (imageBase != kNoBase) AddRange(bytes, header, imageBase, headersSize, 0);
     return true;
 }
 
@@ -153,6 +180,7 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
         const std::uint32_t address = *bytes.Read(at + 8, 4);
         const std::uint32_t fileSize = *bytes.Read(at + 16, 4);
         const std::uint32_t flags = *bytes.Read(at + 24, 4);
+        AddRange(bytes, header, address, fileSize, offset);
         const bool holdsEntry = *entry != 0 && *entry >= address && *entry - address < fileSize;
         if (!header.EntryPoint && holdsEntry) {
             header.EntryPoint = InFile(bytes, std::uint64_t{offset} + (*entry - address));
@@ -171,6 +199,15 @@ bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> ExeHeader::FileOffset(std::uint32_t address) const {
+    for (const ImageRange& range : Image) {
+        if (address >= range.Address && address - range.Address < range.Size) {
+            return range.Offset + (address - range.Address);
+        }
+    }
+    return std::nullopt;
+}
 
 ExeHeader ReadExeHeader(const FileWindow& file) {
     const HeaderBytes bytes(file);

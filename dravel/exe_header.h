@@ -3,12 +3,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "file_window.h"
 
 namespace dravel {
 
 enum class ExeKind { None, Pe, Elf };
+
+// Bytes of a program's image in memory that the file holds: Size bytes from
+// virtual address Address lie at file offset Offset.
+struct ImageRange {
+    std::uint32_t Address = 0;
+    std::uint32_t Size = 0;
+    std::uint32_t Offset = 0;
+};
 
 // Where the code of a 32-bit x86 program lies in its file: a PE file (MZ,
 // then PE, machine 14C) or an ELF file (32-bit, little-endian, EM_386).
@@ -24,6 +33,14 @@ struct ExeHeader {
     // Its name as the file gives it (".text"), printable ASCII only; empty
     // for a segment.
     std::string CodeSectionName;
+    // Where the image lies in the file: a PE's sections (at the image base
+    // plus their address) and headers, an ELF's loaded segments; each cut to
+    // the bytes inside the file, none of them empty.
+    std::vector<ImageRange> Image;
+
+    // The file offset of a virtual address: through the first range that
+    // holds it.
+    std::optional<std::uint32_t> FileOffset(std::uint32_t address) const;
 };
 
 // Reads the headers through file, a few bytes at a time. Any header that is

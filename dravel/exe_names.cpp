@@ -424,4 +424,16 @@ const ExeName* ExeNames::Find(std::string_view text) const {
     return nullptr;
 }
 
+const ExeName* ExeNames::At(std::uint32_t offset) const {
+    const std::vector<ExeName>& names = All();
+    const auto first = std::lower_bound(names.begin(), names.end(), offset,
+                                        [](const ExeName& name, std::uint32_t at) { return name.Offset < at; });
+    return first != names.end() && first->Offset == offset ? &*first : nullptr;
+}
+
+std::optional<std::uint32_t> ExeNames::FileOffset(std::uint32_t address) const {
+    if (!mHeader) mHeader = ReadExeHeader(mFile);
+    return mHeader->FileOffset(address);
+}
+
 }  // namespace dravel

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exe_header.h"
 #include "file_window.h"
 
 namespace dravel {
@@ -33,7 +34,8 @@ struct ExeName {
 // gives fewer names, never a crash or a loop.
 std::vector<ExeName> ReadExeNames(const FileWindow& file);
 
-// The names of file, read on first need.
+// The names of file, read on first need, and where its addresses lie in it,
+// from its headers read on first need.
 class ExeNames {
 public:
     explicit ExeNames(const FileWindow& file) : mFile(file) {}
@@ -41,10 +43,15 @@ public:
     const std::vector<ExeName>& All() const;
     // The first name whose text is exactly text.
     const ExeName* Find(std::string_view text) const;
+    // The first name at offset.
+    const ExeName* At(std::uint32_t offset) const;
+    // The file offset of a virtual address of the program.
+    std::optional<std::uint32_t> FileOffset(std::uint32_t address) const;
 
 private:
     const FileWindow& mFile;
     mutable std::optional<std::vector<ExeName>> mNames;
+    mutable std::optional<ExeHeader> mHeader;
 };
 
 }  // namespace dravel

@@ -178,7 +178,9 @@ std::uint32_t Pager::ResyncStart(std::uint32_t current) {
     return FindStartBefore(current, false, mSet.State().VisibleRows);
 }
 
-std::uint32_t Pager::LastPageStart() { return FindStartBefore(mSet.State().FileLength, true, mSet.State().VisibleRows); }
+std::uint32_t Pager::LastPageStart() {
+    return FindStartBefore(mSet.State().FileLength, true, mSet.State().VisibleRows);
+}
 
 std::uint32_t Pager::RowBeforeStart(std::uint32_t current) { return FindStartBefore(current, false, 1); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "branch_target.h"
 #include "full_formatter.h"
 #include "hex_text.h"
 #include "period_alike.h"
@@ -13,6 +14,48 @@ namespace {
 constexpr std::string_view kReserved = "[Reserved]";
 
 bool IsRepOrLock(std::uint8_t byte) { return byte == 0xF0 || byte == 0xF2 || byte == 0xF3; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The address of a memory operand with neither base nor index, as the
+// period set writes it: ‹[0804C010]›.
+std::optional<std::uint32_t> AbsoluteMemory(std::string_view operands) {
+    for (std::size_t open = operands.find('['); open != std::string_view::npos; open = operands.find('[', open + 1)) {
+        if (open + 9 >= operands.size() || operands[open + 9] != ']') continue;
+        std::uint32_t address = 0;
+        bool hex = true;
+        for (std::size_t i = open + 1; i < open + 9 && hex; ++i) {
+            const int digit = HexValue(operands[i]);
+            hex = digit >= 0;
+            address = (address << 4) | static_cast<std::uint32_t>(digit);
+        }
+        if (hex) return address;
+    }
+    return std::nullopt;
+}
+
+// A relative branch the period set decodes: jcc, jmp short, loop, jecxz, 0F 8x.
+bool IsPeriodBranch(std::uint8_t opcode) {
+    return (opcode >= 0x70 && opcode <= 0x7F) || (opcode >= 0xE0 && opcode <= 0xE3) || opcode == 0xEB || opcode == 0x0F;
+}
+
+// " <name>" after the operands (a short branch's period text ends in a space).
+void AppendName(std::string& operands, const ExeName& name) {
+    while (!operands.empty() && operands.back() == ' ') operands.pop_back();
+    operands += " <";
+    operands += name.Text;
+    operands.push_back('>');
+}
+
+bool IsAbsoluteMemory(const ZydisDecodedInstruction& instruction, const ZydisDecodedOperand& operand) {
+    return operand.type == ZYDIS_OPERAND_TYPE_MEMORY && operand.mem.base == ZYDIS_REGISTER_NONE &&
+           operand.mem.index == ZYDIS_REGISTER_NONE && operand.mem.disp.has_displacement &&
+           instruction.address_width == 32;
+}
 
 }  // namespace
 
@@ -77,6 +120,9 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mOperandText.clear();
         orbelin::AppendHex32(mOperandText, offset + 5 + displacement);
         if (sink != nullptr) {
+            if (HasNames()) {
+                if (const ExeName* name = mNames->At(offset + 5 + displacement)) AppendName(mOperandText, *name);
+            }
             AddOwnRow(*sink, offset, mBytes[0] == 0xE8 ? "call" : "jmp", mOperandText, 5);
         }
         return 5;
@@ -87,7 +133,19 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         // Near the end the period set counts a displacement cut by it as if it
         // were there: its row only when the whole instruction is in the data.
         if (length != 0 && (count == kMaxLength || WholeInstruction(count, length))) {
-            if (sink != nullptr) sink->AddRow(ListedRow(s));
+            if (sink == nullptr) return length;
+            // Only a branch or a row with memory can refer to a name.
+            const bool mayName = mNames != nullptr && mHasNames != false &&
+                                 (IsPeriodBranch(mBytes[0]) || s.OperandText.find('[') != std::string::npos);
+            const ExeName* name = mayName && HasNames() ? PeriodRowName(offset, length, s.OperandText) : nullptr;
+            if (name == nullptr) {
+                sink->AddRow(ListedRow(s));
+            } else {
+                mBytesText = s.BytesText;
+                mOperandText = s.OperandText;
+                AppendName(mOperandText, *name);
+                AddOwnRow(*sink, offset, s.MnemonicText, mOperandText, length);
+            }
             return length;
         }
     }
@@ -115,7 +173,12 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         mMnemonic += s.MnemonicText;
         orbelin::AppendHexByte(mBytesText, mBytes[0]);
         mBytesText += s.BytesText;
-        if (sink != nullptr) AddOwnRow(*sink, offset, mMnemonic, s.OperandText, length);
+        if (sink != nullptr) {
+            mOperandText = s.OperandText;
+            const std::optional<std::uint32_t> address = HasNames() ? AbsoluteMemory(mOperandText) : std::nullopt;
+            if (const ExeName* name = address ? NameAtAddress(*address) : nullptr) AppendName(mOperandText, *name);
+            AddOwnRow(*sink, offset, mMnemonic, mOperandText, length);
+        }
         return length;
     }
     for (std::uint32_t i = 0; i < length; ++i) orbelin::AppendHexByte(mBytesText, mBytes[i]);
@@ -126,9 +189,75 @@ std::uint32_t FullSet::ListInstruction(std::uint32_t offset, RowSink* sink) {
         ZydisDecoderDecodeOperands(&mZydis, &context, &mInstruction, mOperands, shown);
         FormatMnemonic(mInstruction, mMnemonic);
         FormatOperands(mInstruction, mOperands, offset, mOperandText);
+        if (HasNames()) {
+            if (const ExeName* name = DecodedName(offset)) AppendName(mOperandText, *name);
+        }
         AddOwnRow(*sink, offset, mMnemonic, mOperandText, length);
     }
     return length;
+}
+
+const ExeName* FullSet::NameAtAddress(std::uint32_t address) const {
+    const std::optional<std::uint32_t> offset = mNames->FileOffset(address);
+    return offset ? mNames->At(*offset) : nullptr;
+}
+
+const ExeName* FullSet::PeriodRowName(std::uint32_t offset, std::uint32_t length, std::string_view operands) {
+    if (IsPeriodBranch(mBytes[0]) && length <= 6) {
+        for (std::uint32_t i = 0; i < length; ++i) mBytes[i] = mPeriod.ByteAt(std::int64_t{offset} + 1 + i);
+        const std::optional<std::uint32_t> target =
+            BranchTarget(offset, std::span<const std::uint8_t>(mBytes, length), State().FileLength);
+        if (target) return mNames->At(*target);
+    }
+    const std::optional<std::uint32_t> address = AbsoluteMemory(operands);
+    return address ? NameAtAddress(*address) : nullptr;
+}
+
+const ExeName* FullSet::DecodedName(std::uint32_t offset) const {
+    for (int i = 0; i < mInstruction.operand_count_visible; ++i) {
+        const ZydisDecodedOperand& operand = mOperands[i];
+        if (operand.type == ZYDIS_OPERAND_TYPE_IMMEDIATE && operand.imm.is_relative) {
+            ZyanU64 target = 0;
+            ZydisCalcAbsoluteAddress(&mInstruction, &operand, offset, &target);
+            return mNames->At(static_cast<std::uint32_t>(target));
+        }
+        if (IsAbsoluteMemory(mInstruction, operand)) {
+            return NameAtAddress(static_cast<std::uint32_t>(operand.mem.disp.value));
+        }
+        if (operand.type == ZYDIS_OPERAND_TYPE_POINTER) return NameAtAddress(operand.ptr.offset);
+    }
+    return nullptr;
+}
+
+std::optional<std::uint32_t> FullSet::FollowTarget(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+    const std::uint32_t fileLength = State().FileLength;
+    if (const std::optional<std::uint32_t> target = BranchTarget(offset, bytes, fileLength)) return target;
+    ZydisDecodedInstruction instruction;
+    ZydisDecodedOperand operands[ZYDIS_MAX_OPERAND_COUNT];
+    if (!ZYAN_SUCCESS(ZydisDecoderDecodeFull(&mZydis, bytes.data(), bytes.size(), &instruction, operands)) ||
+        instruction.length != bytes.size()) {
+        return std::nullopt;
+    }
+    const bool branch =
+        instruction.meta.category == ZYDIS_CATEGORY_CALL || instruction.meta.category == ZYDIS_CATEGORY_UNCOND_BR;
+    for (int i = 0; i < instruction.operand_count_visible; ++i) {
+        const ZydisDecodedOperand& operand = operands[i];
+        if (operand.type == ZYDIS_OPERAND_TYPE_IMMEDIATE && operand.imm.is_relative) {
+            // Prefixes the branch rule leaves out (a segment on a jcc, say) change nothing.
+            ZyanU64 target = 0;
+            ZydisCalcAbsoluteAddress(&instruction, &operand, offset, &target);
+            if ((target & 0xFFFFFFFFULL) < fileLength) return static_cast<std::uint32_t>(target);
+            return std::nullopt;
+        }
+        std::optional<std::uint32_t> address;
+        if (IsAbsoluteMemory(instruction, operand)) address = static_cast<std::uint32_t>(operand.mem.disp.value);
+        if (operand.type == ZYDIS_OPERAND_TYPE_POINTER) address = operand.ptr.offset;
+        if (!address || mNames == nullptr) continue;
+        const std::optional<std::uint32_t> at = mNames->FileOffset(*address);
+        if (at && *at < fileLength && (branch || mNames->At(*at) != nullptr)) return at;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 template <bool kPaged>

@@ -134,8 +134,10 @@ void MainForm::Activate() {
         mActivating = false;
         return;
     }
-    // The file was opened afresh: its names are read again when next needed.
-    mNames.reset();
+    // The file was opened afresh: its names are read again when next needed,
+    // by the names dialog or by a full-set row that refers to one.
+    mNames = std::make_unique<ExeNames>(mDecoder.State().FileData);
+    mFull.UseNames(mNames.get());
     orbelin::UseHostLanguage(Utf8(mLanguage.LanguageName));
     mCommand1->setText(Utf8(mLanguage.Entry(orbelin::kEntryExitCaption)));
     // The caption sets the button's width, and so its place.
@@ -374,8 +376,10 @@ void MainForm::Follow(int row) {
     const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(mModel->Text(row, 0).toStdString());
     if (!offset) return;
     const std::vector<std::uint8_t> bytes = orbelin::HexBytes(mModel->Text(row, 1).toStdString());
-    // A row that goes nowhere in the file: nothing happens.
-    const std::optional<std::uint32_t> target = BranchTarget(*offset, bytes, mDecoder.State().FileLength);
+    // A row that goes nowhere in the file: nothing happens. The full set
+    // also follows an absolute address, as of an import slot.
+    const std::optional<std::uint32_t> target =
+        mFullListed ? mFull.FollowTarget(*offset, bytes) : BranchTarget(*offset, bytes, mDecoder.State().FileLength);
     if (!target) return;
     Jump([this, target] {
         GoTo(*target);

@@ -204,6 +204,21 @@ TEST_P(DravelListPlace, StartsWhereTheHeadersSay) {
 INSTANTIATE_TEST_SUITE_P(Cases, DravelListPlace, testing::ValuesIn(kPlaceCases),
                          [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.Name); });
 
+// --full shows a name after the operands of a row that refers to one; the period set does not.
+TEST(DravelListNames, FullSetRowsShowThem) {
+    const std::string path = WriteFile(MingwDll());
+    const ListRun full = RunList("--full --start OpenFor " + path);
+    ASSERT_EQ(full.Status, 0) << full.Err;
+    EXPECT_NE(full.Out.find("0000:0443\tFF1558401C6C\tcall\tdword ptr [6C1C4058] <KERNEL32.dll!CreateFileW>\n"),
+              std::string::npos)
+        << full.Out;
+    const ListRun period = RunList("--start OpenFor " + path);
+    ASSERT_EQ(period.Status, 0) << period.Err;
+    EXPECT_NE(period.Out.find("0000:0443\tFF1558401C6C\tcall\tdword ptr [6C1C4058]\n"), std::string::npos)
+        << period.Out;
+    EXPECT_EQ(period.Out.find('<'), std::string::npos);
+}
+
 // --names: the offset, a tab and the name, one a line, in the order of the offsets.
 TEST(DravelListNames, PrintsOffsetAndName) {
     const ListRun run = RunList("--names " + WriteFile(MingwDll()));

@@ -165,6 +165,80 @@ TEST(ExeHeaderCut, FindsOnlyOffsetsInsideTheFile) {
     }
 }
 
+struct AddressCase {
+    const char* Name;
+    std::function<std::vector<std::uint8_t>()> File;
+    std::uint32_t Address;
+    std::optional<std::uint32_t> Offset;
+};
+
+// TinyPe loaded at 400000: .text at 401000 (100 bytes of its 200 raw ones), headers (200) at 400000.
+std::vector<std::uint8_t> BasedPe() {
+    return Changed(TinyPe, [](auto& b) { Put(b, 0x74, 0x400000, 4); })();
+}
+
+const AddressCase kAddressCases[] = {
+    {"pe_section_start", BasedPe, 0x401000, 0x200},
+    {"pe_section_last_byte", BasedPe, 0x4010FF, 0x2FF},
+    {"pe_past_the_virtual_size", BasedPe, 0x401100, kNone},
+    {"pe_headers", BasedPe, 0x400040, 0x40},
+    {"pe_past_the_headers", BasedPe, 0x400200, kNone},
+    {"pe_below_the_image_base", BasedPe, 0x3FFFFF, kNone},
+    {"pe_relative_address", BasedPe, 0x1000, kNone},
+    {"pe_cut_in_the_section", Changed(BasedPe, [](auto& b) { b.resize(0x210); }), 0x40100F, 0x20F},
+    {"pe_cut_before_the_byte", Changed(BasedPe, [](auto& b) { b.resize(0x210); }), 0x401010, kNone},
+    {"pe_section_past_the_end", Changed(BasedPe, [](auto& b) { Put(b, kPeSection + 20, 0x7FFFFFF0, 4); }), 0x401000,
+     kNone},
+    // The section's addresses run past 4 GiB: only those below are mapped.
+    {"pe_base_near_the_top", Changed(BasedPe, [](auto& b) { Put(b, 0x74, 0xFFFFF000, 4); }), 0xFFFFF040, 0x40},
+    {"pe_section_past_4_gib", Changed(BasedPe, [](auto& b) { Put(b, 0x74, 0xFFFFF000, 4); }), 0x00000000, kNone},
+    {"pe64_optional_header", Changed(BasedPe, [](auto& b) { Put(b, 0x58, 0x20B, 2); }), 0x401000, kNone},
+    {"elf_segment", TinyElf, 0x08048080, 0x80},
+    {"elf_segment_last_byte", TinyElf, 0x0804808F, 0x8F},
+    {"elf_past_the_file_size", TinyElf, 0x08048090, kNone},
+    {"elf_below_the_segment", TinyElf, 0x08047FFF, kNone},
+    {"elf_cut", Cut(TinyElf, 0x88), 0x08048088, kNone},
+    {"elf_segment_past_the_end", Changed(TinyElf, [](auto& b) { Put(b, 52 + 4, 0xFFFFFF00, 4); }), 0x08048000, kNone},
+    {"plain_code", [] { return std::vector<std::uint8_t>(300, 0x90); }, 0x10, kNone},
+};
+
+class ExeHeaderAddress : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(ExeHeaderAddress, MapsToTheFileOffset) {
+    const AddressCase& c = GetParam();
+    EXPECT_EQ(Read(c.File()).FileOffset(c.Address), c.Offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExeHeaderAddress, testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The compiled programs' loaded sections, as objdump -h places them: the
+// first and last byte of each maps to its file offsets.
+TEST(ExeHeaderAddressPeer, SectionsAsObjdumpPlacesThem) {
+    for (const char* name : {"names_i386.elf", "names_i386_pie.elf", "names_mingw.dll"}) {
+        const std::string path = std::string(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/") + name;
+        const orbelin::test::ToolRun objdump =
+            orbelin::test::RunTool("objdump -h " + path, testing::TempDir() + "objdump.err");
+        if (objdump.Status != 0) GTEST_SKIP() << "objdump cannot read " << name << ": " << objdump.Err;
+        const ExeHeader header = Read(ReadWhole(path));
+        std::istringstream lines(objdump.Out);
+        int checked = 0;
+        for (std::string line, flags; std::getline(lines, line);) {
+            unsigned index = 0, size = 0, address = 0, load = 0, at = 0;
+            char section[64];
+            if (std::sscanf(line.c_str(), "%u %63s %x %x %x %x", &index, section, &size, &address, &load, &at) != 6 ||
+                !std::getline(lines, flags) || flags.find("LOAD") == std::string::npos ||
+                flags.find("CONTENTS") == std::string::npos || size == 0) {
+                continue;
+            }
+            EXPECT_EQ(header.FileOffset(address), at) << name << " " << section;
+            EXPECT_EQ(header.FileOffset(address + size - 1), at + size - 1) << name << " " << section;
+            ++checked;
+        }
+        EXPECT_GT(checked, 3) << name;
+    }
+}
+
 // A real program from Debian's i386 packages, against readelf's reading of it.
 TEST(ExeHeaderReal, DebianLibrary) {
     const char* const path = "/usr/lib32/libc.so.6";

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,19 @@ void CheckHeader(const std::uint8_t* data, std::size_t size) {
     if (header.Kind == ExeKind::None && (header.EntryPoint || header.CodeSection)) std::abort();
     if (header.EntryPoint && *header.EntryPoint >= size) std::abort();
     if (header.CodeSection && *header.CodeSection >= size) std::abort();
+    // The image's ranges lie inside the file, and so does every address they map
+    // (through the first range that holds it: ranges of a damaged file overlap).
+    for (const ImageRange& range : header.Image) {
+        if (range.Size == 0 || range.Offset >= size || range.Size > size - range.Offset) std::abort();
+        for (const std::uint32_t address : {range.Address, range.Address + range.Size - 1}) {
+            if (header.FileOffset(address).value_or(size) >= size) std::abort();
+        }
+    }
+    for (std::size_t at = 0; at + 4 <= size && at < 64; at += 4) {
+        const std::uint32_t address = data[at] | (std::uint32_t{data[at + 1]} << 8) |
+                                      (std::uint32_t{data[at + 2]} << 16) | (std::uint32_t{data[at + 3]} << 24);
+        if (header.FileOffset(address).value_or(0) >= std::max<std::size_t>(size, 1)) std::abort();
+    }
     // Names of any tables: places inside the file only, each named.
     for (const ExeName& name : ReadExeNames(decoder.State().FileData)) {
         if (name.Offset >= size || name.Text.empty()) std::abort();

@@ -188,8 +188,9 @@ int Run(int argc, char** argv) {
         }
         return WriteNames(ReadExeNames(decoder.State().FileData));
     }
+    // Read only when a start or a row asks for them.
+    const ExeNames names(decoder.State().FileData);
     if (options.Place == StartPlace::Name) {
-        const ExeNames names(decoder.State().FileData);
         const ExeName* name = names.Find(options.StartName);
         if (name == nullptr) return orbelin::FileError(kTool, {options.Path, "no name '" + options.StartName + "'"});
         options.Start = name->Offset;
@@ -216,6 +217,7 @@ int Run(int argc, char** argv) {
     orbelin::OutputBuffer out;
     RowWriter writer(out);
     FullSet full(decoder);
+    full.UseNames(&names);
     InstructionSet& set = options.Full ? static_cast<InstructionSet&>(full) : decoder;
 
     if (options.PageRows) {

@@ -6,6 +6,7 @@
 
 #include <Zydis/Zydis.h>
 
+#include "exe_names.h"
 #include "full_set.h"
 
 namespace dravel::test {
@@ -13,10 +14,10 @@ namespace {
 
 // Every row starts where the one before it ended, lies inside the data and is
 // as long as Zydis decodes the bytes there; a "[Reserved]" row is one byte
-// Zydis does not decode.
+// Zydis does not decode. Where Enter would go from a row lies inside the data.
 class CheckingSink : public RowSink {
 public:
-    CheckingSink(const std::uint8_t* data, std::size_t size) : mData(data), mSize(size) {
+    CheckingSink(const std::uint8_t* data, std::size_t size, FullSet& full) : mData(data), mSize(size), mFull(full) {
         ZydisDecoderInit(&mZydis, ZYDIS_MACHINE_MODE_LEGACY_32, ZYDIS_STACK_WIDTH_32);
     }
 
@@ -35,6 +36,11 @@ public:
             std::abort();
         }
         mNext = static_cast<std::int64_t>(offset + row.Length());
+        // From the row's own bytes, as the window reads them back.
+        const std::vector<std::uint8_t> bytes(mData + offset, mData + offset + row.Length());
+        if (mFull.FollowTarget(static_cast<std::uint32_t>(offset), bytes).value_or(0) >=
+            std::max<std::size_t>(mSize, 1))
+            std::abort();
     }
 
     void NewPage() { mNext = -1; }
@@ -43,6 +49,7 @@ private:
     const std::uint8_t* mData;
     std::size_t mSize;
     ZydisDecoder mZydis;
+    FullSet& mFull;
     std::int64_t mNext = -1;
 };
 
@@ -50,8 +57,11 @@ void CheckListing(const std::uint8_t* data, std::size_t size) {
     Decoder period;
     period.FillRegisterTables();
     period.SetFileData(std::vector<std::uint8_t>(data, data + size));
+    // Bytes that make a PE or ELF header bring their names, and their tables, into the rows.
+    const ExeNames names(period.State().FileData);
     FullSet full(period);
-    CheckingSink sink(data, size);
+    full.UseNames(&names);
+    CheckingSink sink(data, size, full);
 
     // The window's sequence with a page size taken from the data: first page, key a, a trial page.
     DecoderState& state = full.State();

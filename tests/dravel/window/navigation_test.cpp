@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -43,6 +44,22 @@ QByteArray Branches() {
     return bytes;
 }
 
+// Relative branches only the full set shows as one row each: 66 (a 16-bit
+// target), a segment prefix on jz, bnd on jmp; then a mov.
+QByteArray PrefixedBranches() {
+    QByteArray bytes(0x1000, '\x90');
+    bytes.replace(0, 15, QByteArray::fromHex("66E8FC07647439F2E9F30800008B4508"));
+    return bytes;
+}
+
+// The MinGW DLL of exe_seeds: at 443 call dword ptr [6C1C4058] (the slot of
+// KERNEL32.dll!CreateFileW, at A58), at 463 call 00000484, at 484 jmp dword
+// ptr [6C1C4050] (the slot of partner.dll!#5, at A50).
+QByteArray NamesDll() {
+    QFile file(ORBELIN_SOURCE_DIR "/tests/dravel/exe_seeds/names_mingw.dll");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class NavigationTest : public QObject {
@@ -53,6 +70,9 @@ private slots:
     void cleanup();
     void enterFollowsBranches_data();
     void enterFollowsBranches();
+    void enterInTheFullSet_data();
+    void enterInTheFullSet();
+    void historyPerSet();
     void backAndForward_data();
     void backAndForward();
     void historyKeepsItsBound();
@@ -208,6 +228,71 @@ void NavigationTest::enterFollowsBranches() {
     Step("Backspace");
     QCOMPARE(FirstOffset(), OffsetText(0));
     QCOMPARE(Selected(), index);
+}
+
+void NavigationTest::enterInTheFullSet_data() {
+    // The page is listed from row by a go-to, in the set given; Enter on its
+    // first row. target -1: the page stays.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("target");
+    // clang-format off
+    QTest::newRow("call through an import slot")    << NamesDll() << true  << 0x443 << 0xA58;
+    QTest::newRow("jmp through a slot by ordinal")  << NamesDll() << true  << 0x484 << 0xA50;
+    QTest::newRow("call rel32 to the thunk")        << NamesDll() << true  << 0x463 << 0x484;
+    QTest::newRow("period: slot call stays")        << NamesDll() << false << 0x443 << -1;
+    QTest::newRow("period: call rel32")             << NamesDll() << false << 0x463 << 0x484;
+    QTest::newRow("66 call, 16-bit target")         << PrefixedBranches() << true << 0x00 << 0x800;
+    QTest::newRow("fs: jz")                         << PrefixedBranches() << true << 0x04 << 0x40;
+    QTest::newRow("bnd jmp")                        << PrefixedBranches() << true << 0x07 << 0x900;
+    QTest::newRow("mov")                            << PrefixedBranches() << true << 0x0D << -1;
+    // clang-format on
+}
+
+void NavigationTest::enterInTheFullSet() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, full);
+    QFETCH(int, row);
+    QFETCH(int, target);
+    QVERIFY(!file.isEmpty());
+    Start(file);
+    if (full) Press(Qt::Key_F2);
+    QCOMPARE(mForm->FullSetListed(), full);
+    Step("G " + QString::number(row, 16));
+    QCOMPARE(FirstOffset(), OffsetText(row));
+    const std::size_t jumps = mForm->History().BackCount();
+    Step("follow 0");
+    if (target < 0) {
+        QCOMPARE(FirstOffset(), OffsetText(row));
+        QCOMPARE(mForm->History().BackCount(), jumps);
+        return;
+    }
+    QCOMPARE(FirstOffset(), OffsetText(target));
+    QCOMPARE(Selected(), 0);
+    Step("Back");
+    QCOMPARE(FirstOffset(), OffsetText(row));
+    QCOMPARE(Selected(), 0);
+    Step("Forward");
+    QCOMPARE(FirstOffset(), OffsetText(target));
+    QVERIFY(mRecorder->Messages().empty());
+}
+
+void NavigationTest::historyPerSet() {
+    // A follow in the full set is Back's in the full set only.
+    Start(NamesDll());
+    Press(Qt::Key_F2);
+    Step("G 443");
+    Step("follow 0");
+    QCOMPARE(FirstOffset(), OffsetText(0xA58));
+    const std::size_t fullJumps = mForm->History().BackCount();
+    Press(Qt::Key_F2);
+    QVERIFY(!mForm->FullSetListed());
+    QCOMPARE(mForm->History().BackCount(), std::size_t(0));
+    Press(Qt::Key_F2);
+    QCOMPARE(mForm->History().BackCount(), fullJumps);
+    Step("Back");
+    QCOMPARE(FirstOffset(), OffsetText(0x443));
 }
 
 void NavigationTest::backAndForward_data() {

@@ -101,6 +101,39 @@ TEST_P(TokenizerTest, TokensAndFallbacks) {
 INSTANTIATE_TEST_SUITE_P(Cases, TokenizerTest, testing::ValuesIn(kTokenCases),
                          [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.Name); });
 
+struct SkipCase {
+    std::string_view Input;  // what follows the word that began skipping
+    std::size_t Room;        // groups that may open inside
+    std::string_view After;  // what is left, or "!error"
+};
+
+// A skipped group ends at its own '}', whatever its groups, escapes and
+// binary data hold, and is checked as it would be read.
+TEST(RtfTokenizer, SkipGroupStopsAtItsClose) {
+    // clang-format off
+    constexpr SkipCase kCases[] = {
+        {"0a1b\n2c\n}x", 4, "}x"},
+        {"{a{b}}{c}d}x", 2, "}x"},
+        {"\\{\\}\\\\}x", 0, "}x"},
+        {"\\bin3 }{}}x", 0, "}x"},
+        {"\\'e9\\par }x", 0, "}x"},
+        {"}", 0, "}"},
+        {"{{}}}", 1, "!the groups are nested too deeply"},
+        {"\\'zz}", 4, "!a \\' escape without two hexadecimal digits"},
+        {"\\abcdefghijklmnopqrstuvwxyzabcdefg }", 4, "!a control word that is too long"},
+        {"{ab}", 4, "!the document is cut off"},
+        {"\\bin9 }", 4, "!the document is cut off"},
+    };
+    // clang-format on
+    for (const SkipCase& c : kCases) {
+        RtfTokenizer tokens(c.Input);
+        const RtfError error = tokens.SkipGroup(c.Room);
+        const std::string after =
+            error == RtfError::None ? std::string(tokens.Rest()) : "!" + std::string(RtfErrorText(error));
+        EXPECT_EQ(after, c.After) << c.Input;
+    }
+}
+
 struct WordCase {
     std::string_view Name;
     bool Known;

@@ -336,6 +336,29 @@ TEST(PictureReaderTest, RoomForTheDataAtOnce) {
     EXPECT_LT(capacity, 1000u * 1000 + 1000);
 }
 
+// A long run of digits reads as the bytes it spells, also where a space
+// splits one of them far into the run.
+TEST(PictureReaderTest, LongRunReadWhole) {
+    std::string bytes;
+    std::string digits;
+    for (int k = 0; k < 10000; ++k) {
+        bytes += static_cast<char>(k * 7 % 256);
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes.back()));
+        digits += hex;
+    }
+    digits.insert(8193, " ");
+    const std::string page = "\\jpegblip\\picwgoal15\\pichgoal15 " + digits + "}";
+    RtfPictureReader picture;
+    picture.Start();
+    Feed(
+        page, [&](const RtfControlWord& row, int param) { picture.OnWord(row.What, row.Value, param); },
+        [&](std::string_view text, std::string_view rest) { picture.OnHex(text, rest); }, [](unsigned char, bool) {});
+    const auto read = picture.Finish();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Bytes, bytes);
+}
+
 // Levels as "id:format/start/font/text" per list, and what \ls numbers stand for.
 std::string ReadLists(std::string_view lists, std::string_view overrides) {
     RtfLayoutCost cost(kNoLayoutLimit);

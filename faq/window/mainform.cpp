@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QTextCursor>
@@ -273,10 +274,13 @@ void Mainform::OpenPage(int page) {
     shown->setUndoRedoEnabled(false);
     shown->setDefaultFont(previous->defaultFont());
     shown->setDefaultTextOption(previous->defaultTextOption());
-    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown);
+    mTableWidth = TableWidth();
+    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown, mTableWidth);
     mBuilder->Build(kSliceCost);
+    // No width, so no layout, until the view gives it its own: a layout
+    // before that would be done again.
+    shown->setPageSize(QSizeF(0, 0));
     mText->setDocument(shown);  // the previous page's document goes with it
-    FitTables(*shown, mText->viewport()->width());
     mText->setTextCursor(QTextCursor(shown));
     if (mBuilder->Done()) mBuilder.reset();
     else mBuildTimer->start();
@@ -284,9 +288,11 @@ void Mainform::OpenPage(int page) {
 
 void Mainform::BuildSlice() {
     if (!mBuilder) return;
-    const bool done = mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds));
-    FitTables(*mText->document(), mText->viewport()->width());
-    if (done) StopBuilding();
+    if (mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds))) StopBuilding();
+}
+
+qreal Mainform::TableWidth() const {
+    return mText->contentsRect().width() - mText->verticalScrollBar()->sizeHint().width();
 }
 
 void Mainform::OpenLink(const QString& href) {
@@ -338,7 +344,6 @@ void Mainform::PrintPage() {
     if (mBuilder) {
         mBuilder->Build();
         StopBuilding();
-        FitTables(*mText->document(), mText->viewport()->width());
     }
     PrintPageText(*mText->document(), cursor, *mPrinter);
 }
@@ -365,8 +370,12 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::Resize:
-            // Tables wider than the view fit it again, say when a scroll bar comes or goes.
-            if (watched == mText->viewport()) FitTables(*mText->document(), mText->viewport()->width());
+            // Tables wider than the view fit it again when the view's width changes.
+            if (watched == mText->viewport() && TableWidth() != mTableWidth) {
+                mTableWidth = TableWidth();
+                FitTables(*mText->document(), mTableWidth);
+                if (mBuilder) mBuilder->FitTo(mTableWidth);
+            }
             break;
         case QEvent::MouseMove:
             if (watched == mFrame1) {

@@ -180,6 +180,10 @@ void FaqPageViewTest::wideTableFitsTheView_data() {
     for (const QString page : {"abiword-table", "lo-docx-table", "lo-html-table", "lo-odt-table"}) {
         QTest::newRow(qPrintable(page)) << CorpusPage(page);
     }
+    QByteArray longPage = LongPage(4000);
+    longPage.chop(1);
+    const QByteArray table = TablePage(6, 2000);
+    QTest::newRow("after a long page's first slice") << longPage + table.mid(table.indexOf("\\trowd"));
 }
 
 // Every column, the last one's right edge too, is inside the view, and no
@@ -187,6 +191,7 @@ void FaqPageViewTest::wideTableFitsTheView_data() {
 void FaqPageViewTest::wideTableFitsTheView() {
     QFETCH(QByteArray, page);
     OpenPage(page);
+    QTRY_VERIFY(mForm->PageComplete());
     QTextDocument& document = *Text()->document();
     const int width = Text()->viewport()->width();
     const QList<QTextTable*> tables = TopTables(document);

@@ -184,7 +184,9 @@ TEST(RtfControlWords, Rows) {
 TEST(RtfControlWords, EveryRowFoundByItsName) {
     for (const RtfControlWord& row : RtfControlWords()) {
         EXPECT_EQ(FindRtfControlWord(row.Name), &row) << row.Name;
-        if (row.Opens != RtfDestination::None) EXPECT_EQ(row.What, RtfWord::None) << row.Name;
+        if (row.Opens != RtfDestination::None) {
+            EXPECT_EQ(row.What, RtfWord::None) << row.Name;
+        }
     }
 }
 

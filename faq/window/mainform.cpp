@@ -24,6 +24,7 @@
 
 #include "link_cursor.h"
 #include "link_opener.h"
+#include "memory_return.h"
 #include "message_box.h"
 #include "page_file.h"
 #include "page_printer.h"
@@ -60,6 +61,8 @@ const std::array<QString, Mainform::kPageCount> kQuestions = {
 constexpr std::size_t kSliceCost = 64 * 1024;
 // How long adding one slice may take before it is cut short.
 constexpr int kSliceMilliseconds = 20;
+// A page longer than this hands the memory of its document back when left.
+constexpr int kLongPageCharacters = 1024 * 1024;
 
 // The outer size of the window, in twips.
 constexpr int kWindowWidth = 6180;
@@ -280,7 +283,14 @@ void Mainform::OpenPage(int page) {
     // No width, so no layout, until the view gives it its own: a layout
     // before that would be done again.
     shown->setPageSize(QSizeF(0, 0));
-    mText->setDocument(shown);  // the previous page's document goes with it
+    // The view deletes only the document it made itself; a page's goes here.
+    const bool pageBefore = previous->parent() == mText;
+    const bool longPrevious = previous->characterCount() > kLongPageCharacters;
+    mText->setDocument(shown);
+    if (pageBefore) delete previous;
+    // A long page's document is many small blocks, which the C library keeps
+    // once freed: they go back to the system once the new page shows.
+    if (longPrevious) QTimer::singleShot(0, this, [] { orbelin::ReturnFreedMemory(); });
     mText->setTextCursor(QTextCursor(shown));
     if (mBuilder->Done()) mBuilder.reset();
     else mBuildTimer->start();

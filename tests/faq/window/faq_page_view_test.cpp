@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -127,6 +128,7 @@ private slots:
     void tableRefitsWhenTheViewNarrows();
     void longPageComesInSlices();
     void leavingALongPageStopsIt();
+    void openingAPageFreesTheLastOne();
     void pictureDecodedAtMostTwiceItsSize_data();
     void pictureDecodedAtMostTwiceItsSize();
     void pageOfPicturesOverTextsCapOpens();
@@ -264,6 +266,17 @@ void FaqPageViewTest::leavingALongPageStopsIt() {
     QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mForm->PageComplete(), 60000);
     QCOMPARE(Text()->document()->blockCount(), 4000);
+}
+
+// A page's document goes when the next page opens, not when the window closes.
+void FaqPageViewTest::openingAPageFreesTheLastOne() {
+    OpenPage(LongPage(10));
+    const QPointer<QTextDocument> first = Text()->document();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse0")), Qt::LeftButton);
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QCOMPARE(mForm->CurrentPage(), 0);
+    QVERIFY(first.isNull());
+    QVERIFY(Text()->document()->toPlainText().startsWith(QStringLiteral("0 Lorem ipsum")));
 }
 
 void FaqPageViewTest::pictureDecodedAtMostTwiceItsSize_data() {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -283,14 +284,19 @@ void Mainform::OpenPage(int page) {
     // No width, so no layout, until the view gives it its own: a layout
     // before that would be done again.
     shown->setPageSize(QSizeF(0, 0));
-    // The view deletes only the document it made itself; a page's goes here.
+    // The view deletes only the document it made itself; a page's goes once
+    // the next one shows (a long page's takes a while: 66 ms for 64 MiB), and
+    // a long page's memory, many small blocks that the C library would keep
+    // once freed, goes back to the system.
     const bool pageBefore = previous->parent() == mText;
     const bool longPrevious = previous->characterCount() > kLongPageCharacters;
     mText->setDocument(shown);
-    if (pageBefore) delete previous;
-    // A long page's document is many small blocks, which the C library keeps
-    // once freed: they go back to the system once the new page shows.
-    if (longPrevious) QTimer::singleShot(0, this, [] { orbelin::ReturnFreedMemory(); });
+    if (pageBefore) {
+        QTimer::singleShot(0, this, [previous = QPointer<QTextDocument>(previous), longPrevious] {
+            delete previous.data();
+            if (longPrevious) orbelin::ReturnFreedMemory();
+        });
+    }
     mText->setTextCursor(QTextCursor(shown));
     if (mBuilder->Done()) mBuilder.reset();
     else mBuildTimer->start();

@@ -275,7 +275,7 @@ void FaqPageViewTest::openingAPageFreesTheLastOne() {
     QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse0")), Qt::LeftButton);
     QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
     QCOMPARE(mForm->CurrentPage(), 0);
-    QVERIFY(first.isNull());
+    QTRY_VERIFY(first.isNull());
     QVERIFY(Text()->document()->toPlainText().startsWith(QStringLiteral("0 Lorem ipsum")));
 }
 

@@ -1,25 +1,45 @@
 #include "page_file.h"
 
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "file_bytes.h"
 #include "layout_cost.h"
+#include "platform_file.h"
 
 namespace faq {
+
+namespace {
+
+// The file's bytes as long as it was when opened. The buffer is not cleared
+// first: for a page of hundreds of megabytes that pass costs as much as
+// reading the file from the cache.
+bool ReadWhole(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+               orbelin::FileFailure& failure) {
+    orbelin::ReadOnlyFile file;
+    if (!file.Open(path, failure, orbelin::ReadPattern::Sequential)) return false;
+    if (file.Length() > kMaxPageFileBytes) {
+        failure = {path, orbelin::kFileTooLarge};
+        return false;
+    }
+    bytes.reset(new char[static_cast<std::size_t>(file.Length())]);
+    return file.ReadAt(0, bytes.get(), static_cast<std::size_t>(file.Length()), size, failure);
+}
+
+}  // namespace
 
 PageLoad ReadPageFile(const std::string& path, RtfDocument& document) {
     PageLoad load;
     document = {};
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
     orbelin::FileFailure failure;
-    if (!orbelin::ReadFileBytes(path, bytes, failure, kMaxPageFileBytes)) {
+    if (!ReadWhole(path, bytes, size, failure)) {
         load.File = std::move(failure);
         return load;
     }
-    const std::string_view rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // The reader counts no more than the view does: what it refuses costs too much anyway.
-    load.Reader = ParseRtf(rtf, document, kMaxPageLayoutCost);
+    load.Reader = ParseRtf(std::string_view(bytes.get(), size), document, kMaxPageLayoutCost);
     if (load.Reader == RtfError::None) load.Reader = CheckLayoutCost(document);
     if (load.Reader != RtfError::None) document = {};
     return load;

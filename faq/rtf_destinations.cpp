@@ -116,15 +116,20 @@ void RtfPictureReader::OnHex(std::string_view digits, std::string_view following
     const auto* end = at + digits.size();
     int nibble = mNibble;
     while (at < end) {
-        // Whole bytes two digits at a time; a lone digit or anything else one at a time.
+        // Whole bytes two digits at a time, gathered a block at a time; a
+        // lone digit or anything else one at a time.
         if (nibble < 0) {
-            while (end - at >= 2) {
+            char block[4096];
+            std::size_t filled = 0;
+            while (end - at >= 2 && filled < sizeof block) {
                 const int high = kValues[at[0]];
                 const int low = kValues[at[1]];
                 if ((high | low) < 0) break;
-                bytes.push_back(static_cast<char>(high * 16 + low));
+                block[filled++] = static_cast<char>(high << 4 | low);
                 at += 2;
             }
+            bytes.append(block, filled);
+            if (filled == sizeof block) continue;
             if (at == end) break;
         }
         const int digit = kValues[*at++];

@@ -187,6 +187,11 @@ RtfError Reader::Run() {
             case RtfTokenKind::Binary: OnBinary(token.Text); break;
         }
         if (mCost.Over()) return RtfError::TooLarge;
+        // Nothing in a skipped group shows: on to its end at once.
+        if (!mStack.empty() && State().Dest == RtfDestination::Skip) {
+            const std::size_t room = static_cast<std::size_t>(kMaxRtfGroupDepth) - mStack.size();
+            if (const RtfError error = mTokens.SkipGroup(room); error != RtfError::None) return error;
+        }
     }
 }
 

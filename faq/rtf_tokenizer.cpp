@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "hex_text.h"
 
@@ -28,6 +29,24 @@ constexpr std::array<bool, 256> kPlainTextBytes = [] {
 
 bool IsPlainTextByte(unsigned char c) { return kPlainTextBytes[c]; }
 
+// Where the first brace or backslash at or after from is; the size when there
+// is none. A block at a time, so that the three searches share the cache.
+std::size_t FindGroupByte(std::string_view in, std::size_t from) {
+    constexpr std::size_t kBlock = 16 * 1024;
+    while (from < in.size()) {
+        const char* start = in.data() + from;
+        const char* end = start + std::min(kBlock, in.size() - from);
+        const char* found = end;
+        for (const char c : {'}', '{', '\\'}) {
+            if (const void* at = std::memchr(start, c, static_cast<std::size_t>(found - start)))
+                found = static_cast<const char*>(at);
+        }
+        if (found != end) return static_cast<std::size_t>(found - in.data());
+        from += static_cast<std::size_t>(end - start);
+    }
+    return in.size();
+}
+
 }  // namespace
 
 RtfError RtfTokenizer::Next(RtfToken& token) {
@@ -46,6 +65,31 @@ RtfError RtfTokenizer::Next(RtfToken& token) {
                 break;
             }
             default: --mFallbackLeft; break;
+        }
+    }
+}
+
+RtfError RtfTokenizer::SkipGroup(std::size_t room) {
+    std::size_t depth = 0;
+    for (;;) {
+        mPos = FindGroupByte(mIn, mPos);
+        if (mPos >= mIn.size()) return RtfError::Truncated;
+        switch (mIn[mPos]) {
+            case '}':
+                if (depth == 0) return RtfError::None;
+                --depth;
+                ++mPos;
+                break;
+            case '{':
+                if (depth >= room) return RtfError::TooDeep;
+                ++depth;
+                ++mPos;
+                break;
+            default: {
+                RtfToken token;
+                if (const RtfError error = Scan(token); error != RtfError::None) return error;
+                break;
+            }
         }
     }
 }

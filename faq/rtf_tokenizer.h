@@ -43,6 +43,13 @@ public:
     // \bin data count one each; a brace ends the fallback.
     void SkipFallback(int count) { mFallbackLeft = count; }
 
+    // Passes over the rest of a group whose content is not read, up to the
+    // '}' that closes it, which comes next. Its escapes, words and \bin data
+    // are checked as Next checks them, and its groups may go room deep; the
+    // plain bytes between them are passed over in bulk, as a picture's older
+    // copy is hundreds of megabytes of digits.
+    RtfError SkipGroup(std::size_t room);
+
     // What follows the last token.
     std::string_view Rest() const { return mIn.substr(mPos); }
 

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QTextCursor>
@@ -23,6 +25,7 @@
 
 #include "link_cursor.h"
 #include "link_opener.h"
+#include "memory_return.h"
 #include "message_box.h"
 #include "page_file.h"
 #include "page_printer.h"
@@ -59,6 +62,8 @@ const std::array<QString, Mainform::kPageCount> kQuestions = {
 constexpr std::size_t kSliceCost = 64 * 1024;
 // How long adding one slice may take before it is cut short.
 constexpr int kSliceMilliseconds = 20;
+// A page longer than this hands the memory of its document back when left.
+constexpr int kLongPageCharacters = 1024 * 1024;
 
 // The outer size of the window, in twips.
 constexpr int kWindowWidth = 6180;
@@ -273,10 +278,25 @@ void Mainform::OpenPage(int page) {
     shown->setUndoRedoEnabled(false);
     shown->setDefaultFont(previous->defaultFont());
     shown->setDefaultTextOption(previous->defaultTextOption());
-    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown);
+    mTableWidth = TableWidth();
+    mBuilder = std::make_unique<TextDocumentBuilder>(std::move(document), *shown, mTableWidth);
     mBuilder->Build(kSliceCost);
-    mText->setDocument(shown);  // the previous page's document goes with it
-    FitTables(*shown, mText->viewport()->width());
+    // No width, so no layout, until the view gives it its own: a layout
+    // before that would be done again.
+    shown->setPageSize(QSizeF(0, 0));
+    // The view deletes only the document it made itself; a page's goes once
+    // the next one shows (a long page's takes a while: 66 ms for 64 MiB), and
+    // a long page's memory, many small blocks that the C library would keep
+    // once freed, goes back to the system.
+    const bool pageBefore = previous->parent() == mText;
+    const bool longPrevious = previous->characterCount() > kLongPageCharacters;
+    mText->setDocument(shown);
+    if (pageBefore) {
+        QTimer::singleShot(0, this, [previous = QPointer<QTextDocument>(previous), longPrevious] {
+            delete previous.data();
+            if (longPrevious) orbelin::ReturnFreedMemory();
+        });
+    }
     mText->setTextCursor(QTextCursor(shown));
     if (mBuilder->Done()) mBuilder.reset();
     else mBuildTimer->start();
@@ -284,9 +304,11 @@ void Mainform::OpenPage(int page) {
 
 void Mainform::BuildSlice() {
     if (!mBuilder) return;
-    const bool done = mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds));
-    FitTables(*mText->document(), mText->viewport()->width());
-    if (done) StopBuilding();
+    if (mBuilder->Build(kSliceCost, QDeadlineTimer(kSliceMilliseconds))) StopBuilding();
+}
+
+qreal Mainform::TableWidth() const {
+    return mText->contentsRect().width() - mText->verticalScrollBar()->sizeHint().width();
 }
 
 void Mainform::OpenLink(const QString& href) {
@@ -338,7 +360,6 @@ void Mainform::PrintPage() {
     if (mBuilder) {
         mBuilder->Build();
         StopBuilding();
-        FitTables(*mText->document(), mText->viewport()->width());
     }
     PrintPageText(*mText->document(), cursor, *mPrinter);
 }
@@ -365,8 +386,12 @@ bool Mainform::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::Resize:
-            // Tables wider than the view fit it again, say when a scroll bar comes or goes.
-            if (watched == mText->viewport()) FitTables(*mText->document(), mText->viewport()->width());
+            // Tables wider than the view fit it again when the view's width changes.
+            if (watched == mText->viewport() && TableWidth() != mTableWidth) {
+                mTableWidth = TableWidth();
+                FitTables(*mText->document(), mTableWidth);
+                if (mBuilder) mBuilder->FitTo(mTableWidth);
+            }
             break;
         case QEvent::MouseMove:
             if (watched == mFrame1) {

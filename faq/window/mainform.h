@@ -58,6 +58,10 @@ private:
     void OpenLink(const QString& href);
     // Adds the next slice of a long page to the view.
     void BuildSlice();
+    // What a table wider than the view is fitted into: the view's width beside
+    // its scroll bar, whether that shows or not, so that the bar a long page
+    // brings does not lay the page out again.
+    qreal TableWidth() const;
     void StopBuilding();
 
     QString mPageFolder;
@@ -68,6 +72,7 @@ private:
     QString mPressedLink;                           // the page link under the mouse when its button went down
     std::unique_ptr<TextDocumentBuilder> mBuilder;  // the rest of a long page, while it is being added
     QTimer* mBuildTimer = nullptr;
+    qreal mTableWidth = 0;  // the page's tables are fitted into
 
     QPushButton* mCmdContents = nullptr;
     QPushButton* mCmdPrint = nullptr;

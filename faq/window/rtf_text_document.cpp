@@ -293,7 +293,11 @@ QImage FramedBox(QSize shown) {
 
 class ContentBuilder {
 public:
-    explicit ContentBuilder(QTextDocument& target) : mTarget(target) {}
+    // Tables are fitted into available pixels, less their margins; without
+    // it they keep the page's widths.
+    ContentBuilder(QTextDocument& target, std::optional<qreal> available) : mTarget(target), mAvailable(available) {}
+
+    void FitTo(std::optional<qreal> available) { mAvailable = available; }
 
     // Fills the place cursor is at, a block that is still empty.
     void Paragraphs(QTextCursor& cursor, const std::vector<RtfParagraph>& paragraphs);
@@ -306,6 +310,7 @@ private:
     void Picture(QTextCursor& cursor, const RtfPicture& picture, const QTextCharFormat& format);
 
     QTextDocument& mTarget;
+    std::optional<qreal> mAvailable;  // for the table being added: the view's width or its cell's
     int mPictures = 0;
     qint64 mPixels = 0;  // taken by the pictures so far
 };
@@ -367,9 +372,16 @@ void ContentBuilder::Table(QTextCursor& cursor, const RtfTable& table) {
     format.setAlignment(Qt::AlignLeft);
     QList<QTextLength> widths;
     for (const int twips : grid.Widths) widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(twips)));
-    format.setColumnWidthConstraints(widths);
     format.setProperty(kPageWidthsProperty, widths);
     if (!table.Rows.empty()) format.setLeftMargin(std::max(0.0, TwipsToPixels(table.Rows.front().Left)));
+    std::vector<double> shown;
+    for (const QTextLength& width : widths) shown.push_back(width.rawValue());
+    if (mAvailable) {
+        shown = FitColumns(shown, *mAvailable - format.leftMargin() - format.rightMargin(), kMinColumnPixels);
+        widths.clear();
+        for (const double width : shown) widths.append(QTextLength(QTextLength::FixedLength, width));
+    }
+    format.setColumnWidthConstraints(widths);
     QTextTable* qtable = cursor.insertTable(std::max(rows, 1), columns, format);
 
     for (const PlacedCell& cell : grid.Cells) {
@@ -395,8 +407,17 @@ void ContentBuilder::Table(QTextCursor& cursor, const RtfTable& table) {
         cellFormat.setBottomBorderBrush(BorderColor(side(RtfSide::Bottom)));
         cellFormat.setRightBorderBrush(BorderColor(side(RtfSide::Right)));
         qcell.setFormat(cellFormat);
+        // A table inside the cell fits the cell.
+        const std::optional<qreal> outer = mAvailable;
+        if (mAvailable) {
+            qreal width = 0;
+            for (int k = cell.Column; k < cell.Column + cell.ColumnSpan && k < columns; ++k)
+                width += shown[static_cast<std::size_t>(k)];
+            mAvailable = width - 2 * format.cellPadding() - kFitSlack;
+        }
         QTextCursor inCell = qcell.firstCursorPosition();
         Paragraphs(inCell, cell.Cell->Paragraphs);
+        mAvailable = outer;
     }
     cursor = qtable->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
@@ -461,8 +482,12 @@ void FitTables(QTextDocument& document, qreal width) {
     }
 }
 
-TextDocumentBuilder::TextDocumentBuilder(RtfDocument source, QTextDocument& target)
-    : mSource(std::move(source)), mCursor(&target), mContent(std::make_unique<ContentBuilder>(target)) {
+TextDocumentBuilder::TextDocumentBuilder(RtfDocument source, QTextDocument& target, std::optional<qreal> fitWidth)
+    : mSource(std::move(source)),
+      mCursor(&target),
+      mTarget(target),
+      mContent(std::make_unique<ContentBuilder>(target, std::nullopt)) {
+    if (fitWidth) FitTo(*fitWidth);
     target.clear();
     QTextOption option = target.defaultTextOption();
     option.setTabStopDistance(TwipsToPixels(mSource.DefaultTab));
@@ -470,6 +495,11 @@ TextDocumentBuilder::TextDocumentBuilder(RtfDocument source, QTextDocument& targ
 }
 
 TextDocumentBuilder::~TextDocumentBuilder() = default;
+
+void TextDocumentBuilder::FitTo(qreal width) {
+    // What FitTables fits a table of the page into.
+    mContent->FitTo(width - 2 * mTarget.documentMargin() - kFitSlack);
+}
 
 bool TextDocumentBuilder::Build(std::size_t cost, const QDeadlineTimer& deadline) {
     if (mDone) return true;

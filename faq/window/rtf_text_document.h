@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "layout_cost.h"
@@ -32,8 +33,10 @@ void FitTables(QTextDocument& document, qreal width);
 // shows its beginning at once and the rest follows from the event loop.
 class TextDocumentBuilder {
 public:
-    // Empties target and gives it the page's tab stops.
-    TextDocumentBuilder(RtfDocument source, QTextDocument& target);
+    // Empties target and gives it the page's tab stops. With a fitWidth, each
+    // table goes in fitted to it as FitTables fits it, so that the view lays
+    // it out once; without, with the page's widths.
+    TextDocumentBuilder(RtfDocument source, QTextDocument& target, std::optional<qreal> fitWidth = std::nullopt);
     ~TextDocumentBuilder();
     TextDocumentBuilder(const TextDocumentBuilder&) = delete;
     TextDocumentBuilder& operator=(const TextDocumentBuilder&) = delete;
@@ -43,10 +46,13 @@ public:
     // them; true when the whole page is in.
     bool Build(std::size_t cost = kMaxPageLayoutCost, const QDeadlineTimer& deadline = QDeadlineTimer::Forever);
     bool Done() const { return mDone; }
+    // Fits the tables added from now on to width.
+    void FitTo(qreal width);
 
 private:
     RtfDocument mSource;
     QTextCursor mCursor;
+    QTextDocument& mTarget;
     std::unique_ptr<class ContentBuilder> mContent;
     std::size_t mNext = 0;    // the paragraph to add next
     bool mEmptyBlock = true;  // the block at the cursor is still empty

@@ -101,6 +101,39 @@ TEST_P(TokenizerTest, TokensAndFallbacks) {
 INSTANTIATE_TEST_SUITE_P(Cases, TokenizerTest, testing::ValuesIn(kTokenCases),
                          [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.Name); });
 
+struct SkipCase {
+    std::string_view Input;  // what follows the word that began skipping
+    std::size_t Room;        // groups that may open inside
+    std::string_view After;  // what is left, or "!error"
+};
+
+// A skipped group ends at its own '}', whatever its groups, escapes and
+// binary data hold, and is checked as it would be read.
+TEST(RtfTokenizer, SkipGroupStopsAtItsClose) {
+    // clang-format off
+    constexpr SkipCase kCases[] = {
+        {"0a1b\n2c\n}x", 4, "}x"},
+        {"{a{b}}{c}d}x", 2, "}x"},
+        {"\\{\\}\\\\}x", 0, "}x"},
+        {"\\bin3 }{}}x", 0, "}x"},
+        {"\\'e9\\par }x", 0, "}x"},
+        {"}", 0, "}"},
+        {"{{}}}", 1, "!the groups are nested too deeply"},
+        {"\\'zz}", 4, "!a \\' escape without two hexadecimal digits"},
+        {"\\abcdefghijklmnopqrstuvwxyzabcdefg }", 4, "!a control word that is too long"},
+        {"{ab}", 4, "!the document is cut off"},
+        {"\\bin9 }", 4, "!the document is cut off"},
+    };
+    // clang-format on
+    for (const SkipCase& c : kCases) {
+        RtfTokenizer tokens(c.Input);
+        const RtfError error = tokens.SkipGroup(c.Room);
+        const std::string after =
+            error == RtfError::None ? std::string(tokens.Rest()) : "!" + std::string(RtfErrorText(error));
+        EXPECT_EQ(after, c.After) << c.Input;
+    }
+}
+
 struct WordCase {
     std::string_view Name;
     bool Known;
@@ -151,7 +184,9 @@ TEST(RtfControlWords, Rows) {
 TEST(RtfControlWords, EveryRowFoundByItsName) {
     for (const RtfControlWord& row : RtfControlWords()) {
         EXPECT_EQ(FindRtfControlWord(row.Name), &row) << row.Name;
-        if (row.Opens != RtfDestination::None) EXPECT_EQ(row.What, RtfWord::None) << row.Name;
+        if (row.Opens != RtfDestination::None) {
+            EXPECT_EQ(row.What, RtfWord::None) << row.Name;
+        }
     }
 }
 
@@ -301,6 +336,29 @@ TEST(PictureReaderTest, RoomForTheDataAtOnce) {
     capacity = read->Bytes.capacity();
     EXPECT_EQ(read->Bytes.size(), 1000u * 1000);
     EXPECT_LT(capacity, 1000u * 1000 + 1000);
+}
+
+// A long run of digits reads as the bytes it spells, also where a space
+// splits one of them far into the run.
+TEST(PictureReaderTest, LongRunReadWhole) {
+    std::string bytes;
+    std::string digits;
+    for (int k = 0; k < 10000; ++k) {
+        bytes += static_cast<char>(k * 7 % 256);
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes.back()));
+        digits += hex;
+    }
+    digits.insert(8193, " ");
+    const std::string page = "\\jpegblip\\picwgoal15\\pichgoal15 " + digits + "}";
+    RtfPictureReader picture;
+    picture.Start();
+    Feed(
+        page, [&](const RtfControlWord& row, int param) { picture.OnWord(row.What, row.Value, param); },
+        [&](std::string_view text, std::string_view rest) { picture.OnHex(text, rest); }, [](unsigned char, bool) {});
+    const auto read = picture.Finish();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Bytes, bytes);
 }
 
 // Levels as "id:format/start/font/text" per list, and what \ls numbers stand for.

@@ -448,10 +448,12 @@ TEST(RtfTableBorders, StyleWidthAndColour) {
     }
 }
 
-std::string Nested(int depth) {
-    std::string rtf = "{\\rtf1 ";
-    rtf +=
-        std::string(static_cast<std::size_t>(depth - 1), '{') + "x" + std::string(static_cast<std::size_t>(depth), '}');
+// Groups depth deep with "x" in the innermost; with skipped, all inside the
+// outermost are in a group that is not read.
+std::string Nested(int depth, bool skipped = false) {
+    std::string rtf = skipped ? "{\\rtf1 {\\*\\bogus " : "{\\rtf1 ";
+    rtf += std::string(static_cast<std::size_t>(depth - (skipped ? 2 : 1)), '{') + "x" +
+           std::string(static_cast<std::size_t>(depth), '}');
     return rtf;
 }
 
@@ -461,6 +463,10 @@ TEST(RtfReadDepth, LimitIsInclusive) {
     EXPECT_EQ(RtfPlainText(document), "x");
     EXPECT_EQ(ParseRtf(Nested(kMaxRtfGroupDepth + 1), document), RtfError::TooDeep);
     EXPECT_EQ(ParseRtf(Nested(100000), document), RtfError::TooDeep);
+    // Groups that are passed over count all the same.
+    EXPECT_EQ(ParseRtf(Nested(kMaxRtfGroupDepth, true), document), RtfError::None);
+    EXPECT_EQ(RtfPlainText(document), "");
+    EXPECT_EQ(ParseRtf(Nested(kMaxRtfGroupDepth + 1, true), document), RtfError::TooDeep);
 }
 
 std::string PagePath(int page) {

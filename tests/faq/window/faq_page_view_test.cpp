@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -127,6 +128,7 @@ private slots:
     void tableRefitsWhenTheViewNarrows();
     void longPageComesInSlices();
     void leavingALongPageStopsIt();
+    void openingAPageFreesTheLastOne();
     void pictureDecodedAtMostTwiceItsSize_data();
     void pictureDecodedAtMostTwiceItsSize();
     void pageOfPicturesOverTextsCapOpens();
@@ -180,6 +182,10 @@ void FaqPageViewTest::wideTableFitsTheView_data() {
     for (const QString page : {"abiword-table", "lo-docx-table", "lo-html-table", "lo-odt-table"}) {
         QTest::newRow(qPrintable(page)) << CorpusPage(page);
     }
+    QByteArray longPage = LongPage(4000);
+    longPage.chop(1);
+    const QByteArray table = TablePage(6, 2000);
+    QTest::newRow("after a long page's first slice") << longPage + table.mid(table.indexOf("\\trowd"));
 }
 
 // Every column, the last one's right edge too, is inside the view, and no
@@ -187,6 +193,7 @@ void FaqPageViewTest::wideTableFitsTheView_data() {
 void FaqPageViewTest::wideTableFitsTheView() {
     QFETCH(QByteArray, page);
     OpenPage(page);
+    QTRY_VERIFY(mForm->PageComplete());
     QTextDocument& document = *Text()->document();
     const int width = Text()->viewport()->width();
     const QList<QTextTable*> tables = TopTables(document);
@@ -259,6 +266,17 @@ void FaqPageViewTest::leavingALongPageStopsIt() {
     QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mForm->PageComplete(), 60000);
     QCOMPARE(Text()->document()->blockCount(), 4000);
+}
+
+// A page's document goes when the next page opens, not when the window closes.
+void FaqPageViewTest::openingAPageFreesTheLastOne() {
+    OpenPage(LongPage(10));
+    const QPointer<QTextDocument> first = Text()->document();
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse0")), Qt::LeftButton);
+    QTest::mouseClick(mForm->findChild<QPushButton*>(QStringLiteral("cmdBrowse1")), Qt::LeftButton);
+    QCOMPARE(mForm->CurrentPage(), 0);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(Text()->document()->toPlainText().startsWith(QStringLiteral("0 Lorem ipsum")));
 }
 
 void FaqPageViewTest::pictureDecodedAtMostTwiceItsSize_data() {

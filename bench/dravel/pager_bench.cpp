@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "code_mix.h"
 #include "decoder.h"
 #include "file_window.h"
 #include "hex_text.h"
@@ -23,30 +24,9 @@
 
 namespace {
 
-// clang-format off
-constexpr std::array<std::string_view, 40> kMix = {
-    "55", "89E5", "57", "56", "53", "83EC1C", "8B4508", "8B550C", "8B4C2414", "8B442418",
-    "89442404", "890424", "E8FCFFFFFF", "85C0", "7412", "75F0", "EB08", "0F8410000000",
-    "8D048500104000", "8B0C8D00104000", "8B848C10010000", "C744240800000000", "31C0", "31D2", "01D0", "29C8",
-    "83C001", "83F8FF", "39C2", "0FB64508", "0FBE0C18", "8D7600", "90", "C9", "C3", "5B", "5E", "5F", "5D",
-    "A100104000",
-};
-// clang-format on
-
 constexpr std::uint64_t kFileSize = std::uint64_t{3900} << 20;
 constexpr std::uint64_t kStretch = std::uint64_t{1} << 20;
 constexpr int kStretches = 16;
-
-std::vector<char> MakeCode(std::size_t size) {
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<std::size_t> pick(0, kMix.size() - 1);
-    std::vector<char> code;
-    while (code.size() < size) {
-        for (const std::uint8_t byte : orbelin::HexBytes(kMix[pick(random)])) code.push_back(static_cast<char>(byte));
-    }
-    code.resize(size);
-    return code;
-}
 
 // Where stretch i of code lies in the file.
 std::uint64_t StretchStart(int i) { return (kFileSize / kStretches) * static_cast<std::uint64_t>(i); }
@@ -55,7 +35,7 @@ class LargeFile {
 public:
     LargeFile() : mPath(std::filesystem::temp_directory_path() / ("dravel_pager_bench." + std::to_string(::getpid()))) {
         std::ofstream file(mPath, std::ios::binary);
-        const std::vector<char> code = MakeCode(kStretch);
+        const std::vector<char> code = dravel::bench::MakeCode<char>(kStretch);
         for (int i = 0; i < kStretches; ++i) {
             file.seekp(static_cast<std::streamoff>(StretchStart(i)));
             file.write(code.data(), static_cast<std::streamsize>(code.size()));

@@ -28,6 +28,14 @@ bool ReadWhole(const std::string& path, std::unique_ptr<char[]>& bytes, std::siz
 
 }  // namespace
 
+RtfError ParsePage(std::string_view bytes, RtfDocument& document) {
+    // The reader counts no more than the view does: what it refuses costs too much anyway.
+    RtfError error = ParseRtf(bytes, document, kMaxPageLayoutCost);
+    if (error == RtfError::None) error = CheckLayoutCost(document);
+    if (error != RtfError::None) document = {};
+    return error;
+}
+
 PageLoad ReadPageFile(const std::string& path, RtfDocument& document) {
     PageLoad load;
     document = {};
@@ -38,10 +46,7 @@ PageLoad ReadPageFile(const std::string& path, RtfDocument& document) {
         load.File = std::move(failure);
         return load;
     }
-    // The reader counts no more than the view does: what it refuses costs too much anyway.
-    load.Reader = ParseRtf(std::string_view(bytes.get(), size), document, kMaxPageLayoutCost);
-    if (load.Reader == RtfError::None) load.Reader = CheckLayoutCost(document);
-    if (load.Reader != RtfError::None) document = {};
+    load.Reader = ParsePage(std::string_view(bytes.get(), size), document);
     return load;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "file_failure.h"
 #include "rtf_reader.h"
@@ -25,9 +26,13 @@ struct PageLoad {
     bool Loaded() const { return !File && Reader == RtfError::None; }
 };
 
-// Reads and parses a page file; path is UTF-8 on every system. A page that
-// costs the view more to lay out than CheckLayoutCost allows is refused with
-// TooLarge. On failure document is left empty.
+// Parses a page's bytes as ReadPageFile does: a page that costs the view
+// more to lay out than CheckLayoutCost allows is refused with TooLarge. On
+// failure document is left empty.
+RtfError ParsePage(std::string_view bytes, RtfDocument& document);
+
+// Reads and parses a page file with ParsePage; path is UTF-8 on every
+// system. On failure document is left empty.
 PageLoad ReadPageFile(const std::string& path, RtfDocument& document);
 
 }  // namespace faq

@@ -33,6 +33,7 @@
 #include "layout_cost.h"
 #include "mainform.h"
 #include "message_box.h"
+#include "page_file.h"
 #include "rtf_reader.h"
 
 namespace {
@@ -110,8 +111,7 @@ std::string MakePage(const std::string& shape, std::size_t units) {
 
 bool Fits(const std::string& page) {
     faq::RtfDocument document;
-    return faq::ParseRtf(page, document, faq::kMaxPageLayoutCost) == faq::RtfError::None &&
-           faq::CheckLayoutCost(document) == faq::RtfError::None;
+    return faq::ParsePage(page, document) == faq::RtfError::None;
 }
 
 // As many units as fit in so many bytes, or with "cap" as many as the page

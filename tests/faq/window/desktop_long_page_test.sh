@@ -86,22 +86,25 @@ print(sum(1 for k in range(0, len(pixels) - 2, 3)
           if all(abs(pixels[k + c] - want[c]) <= 24 for c in range(3))))
 PY
 }
+# wait_count R G B MORE: counts that colour until more than MORE pixels show
+# (five seconds at most); prints the last count.
+wait_count() {
+    local n
+    for _ in $(seq 25); do
+        n=$(count "$1" "$2" "$3")
+        [ "$n" -gt "$4" ] && break
+        sleep 0.2
+    done
+    echo "$n"
+}
 click "$x" "$y"
 dump "$title" --timeout 20 --wait-text "Below the photo." >/dev/null
-for _ in $(seq 25); do
-    green=$(count 0 255 0)
-    [ "$green" -gt 20000 ] && break
-    sleep 0.2
-done
+green=$(wait_count 0 255 0 20000)
 [ "$green" -gt 20000 ] || { echo "desktop photo page: $green green pixels, the photo not drawn"; exit 1; }
 echo "desktop photo page: ok"
 
 click "$x" "$y"
 dump "$title" --timeout 20 --wait-text "Wide table:" >/dev/null
-for _ in $(seq 25); do
-    magenta=$(count 255 0 255)
-    [ "$magenta" -gt 300 ] && break
-    sleep 0.2
-done
+magenta=$(wait_count 255 0 255 300)
 [ "$magenta" -gt 300 ] || { echo "desktop wide table: the last column is not in the window ($magenta pixels)"; exit 1; }
 echo "desktop wide table: ok"

@@ -22,6 +22,8 @@ QString ListingModel::Text(int row, int column) const {
     }
 }
 
+std::uint32_t ListingModel::Offset(int row) const { return mRows.at(static_cast<std::size_t>(row)).At; }
+
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return Text(index.row(), index.column());
@@ -38,8 +40,9 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 void ListingModel::AddRow(ListedRow row) {
-    mRows.push_back({QString::fromLatin1(orbelin::OffsetText(row.Offset())), QString::fromLatin1(row.Bytes()),
-                     QString::fromLatin1(row.Mnemonic()), QString::fromLatin1(row.Operands())});
+    mRows.push_back({row.Offset(), QString::fromLatin1(orbelin::OffsetText(row.Offset())),
+                     QString::fromLatin1(row.Bytes()), QString::fromLatin1(row.Mnemonic()),
+                     QString::fromLatin1(row.Operands())});
 }
 
 void ListingModel::BeginPage() {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "decoder.h"
@@ -29,9 +30,12 @@ public:
 
     void SetHeaders(const QStringList& headers);
     QString Text(int row, int column) const;
+    // The file offset of row's first byte.
+    std::uint32_t Offset(int row) const;
 
 private:
     struct Row {
+        std::uint32_t At;
         QString Offset, Bytes, Mnemonic, Operands;
     };
     std::vector<Row> mRows;

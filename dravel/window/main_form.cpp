@@ -373,13 +373,12 @@ void MainForm::SelectRow(int row) {
 
 void MainForm::Follow(int row) {
     if (!mDecoder.State().ListingShown || row < 0 || row >= mModel->rowCount()) return;
-    const std::optional<std::uint32_t> offset = orbelin::ParseOffsetText(mModel->Text(row, 0).toStdString());
-    if (!offset) return;
+    const std::uint32_t offset = mModel->Offset(row);
     const std::vector<std::uint8_t> bytes = orbelin::HexBytes(mModel->Text(row, 1).toStdString());
     // A row that goes nowhere in the file: nothing happens. The full set
     // also follows an absolute address, as of an import slot.
     const std::optional<std::uint32_t> target =
-        mFullListed ? mFull.FollowTarget(*offset, bytes) : BranchTarget(*offset, bytes, mDecoder.State().FileLength);
+        mFullListed ? mFull.FollowTarget(offset, bytes) : BranchTarget(offset, bytes, mDecoder.State().FileLength);
     if (!target) return;
     Jump([this, target] {
         GoTo(*target);
@@ -410,15 +409,12 @@ void MainForm::OnPageKey(int key) {
 void MainForm::OnStepKey(int key) {
     const int rows = mModel->rowCount();
     if (rows == 0) return;
-    const auto rowOffset = [this](int row) {
-        return orbelin::ParseOffsetText(mModel->Text(row, 0).toStdString()).value_or(0);
-    };
     if (key == Qt::Key_Down) {
         // Nothing lies past the last row: the page stays.
         const std::uint64_t end =
-            std::uint64_t{rowOffset(rows - 1)} + orbelin::HexBytes(mModel->Text(rows - 1, 1).toStdString()).size();
+            std::uint64_t{mModel->Offset(rows - 1)} + orbelin::HexBytes(mModel->Text(rows - 1, 1).toStdString()).size();
         if (end >= mDecoder.State().FileLength) return;
-        GoTo(rows > 1 ? rowOffset(1) : static_cast<std::uint32_t>(end));
+        GoTo(rows > 1 ? mModel->Offset(1) : static_cast<std::uint32_t>(end));
         SelectRow(mModel->rowCount() - 1);
     } else {
         const std::uint32_t shown = Pager().ShownStart();

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "hex_text.h"
+#include "problem_label.h"
 
 namespace dravel {
 
@@ -98,10 +99,7 @@ NamesDialog::NamesDialog(std::vector<ExeName> names, QWidget* parent)
     mMessage->hide();
     layout->addWidget(mMessage);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &NamesDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &NamesDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(orbelin::OkCancelButtons(this));
 
     connect(mText, &QLineEdit::textChanged, this, &NamesDialog::Filter);
     Filter({});

@@ -422,9 +422,9 @@ const ExeName* ExeNames::At(std::uint32_t offset) const {
     return first != names.end() && first->Offset == offset ? &*first : nullptr;
 }
 
-std::optional<std::uint32_t> ExeNames::FileOffset(std::uint32_t address) const {
+const ExeHeader& ExeNames::Header() const {
     if (!mHeader) mHeader = ReadExeHeader(mFile);
-    return mHeader->FileOffset(address);
+    return *mHeader;
 }
 
 }  // namespace dravel

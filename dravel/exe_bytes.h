@@ -59,4 +59,29 @@ private:
     mutable std::uint64_t mBudget;
 };
 
+// Format values both the header and the names readers test.
+constexpr std::uint32_t kPeMachineI386 = 0x14C;
+constexpr std::uint32_t kPe32 = 0x10B;
+constexpr std::uint32_t kPeSectionSize = 40;
+constexpr std::uint32_t kElfMachineI386 = 3;
+constexpr std::uint32_t kElfLoad = 1;
+constexpr std::uint32_t kElfNoBits = 8;
+
+// Where the COFF header of a 32-bit x86 PE program starts: after "MZ", the
+// offset at 3C, and "PE\0\0".
+inline std::optional<std::uint64_t> PeCoffHeader(const HeaderBytes& bytes) {
+    if (bytes.Read(0, 2) != 0x5A4D) return std::nullopt;
+    const std::optional<std::uint32_t> peOffset = bytes.Read(0x3C, 4);
+    if (!peOffset || bytes.Read(*peOffset, 4) != 0x00004550) return std::nullopt;
+    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
+    if (bytes.Read(coff, 2) != kPeMachineI386) return std::nullopt;
+    return coff;
+}
+
+// 7F "ELF", 32-bit, little-endian, for x86.
+inline bool IsElf386(const HeaderBytes& bytes) {
+    return bytes.Read(0, 4) == 0x464C457F && bytes.Read(4, 1) == 1 && bytes.Read(5, 1) == 1 &&
+           bytes.Read(18, 2) == kElfMachineI386;
+}
+
 }  // namespace dravel

@@ -50,19 +50,14 @@ void AddRange(const HeaderBytes& bytes, ExeHeader& header, std::uint64_t address
         {static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(offset)});
 }
 
-constexpr std::uint32_t kPeMachineI386 = 0x14C;
-constexpr std::uint32_t kPeSectionSize = 40;
 constexpr std::uint32_t kPeCodeFlags = 0x00000020 | 0x20000000;  // contains code, executable
-constexpr std::uint32_t kPe32 = 0x10B;
 // No image base read (above every 32-bit one).
 constexpr std::uint64_t kNoBase = std::uint64_t{1} << 32;
 
 bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
-    if (bytes.Read(0, 2) != 0x5A4D) return false;
-    const std::optional<std::uint32_t> peOffset = bytes.Read(0x3C, 4);
-    if (!peOffset || bytes.Read(*peOffset, 4) != 0x00004550) return false;
-    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
-    if (bytes.Read(coff, 2) != kPeMachineI386) return false;
+    const std::optional<std::uint64_t> coffAt = PeCoffHeader(bytes);
+    if (!coffAt) return false;
+    const std::uint64_t coff = *coffAt;
     const std::optional<std::uint32_t> sectionCount = bytes.Read(coff + 2, 2);
     const std::optional<std::uint32_t> optionalSize = bytes.Read(coff + 16, 2);
     if (!sectionCount || !optionalSize) return false;
@@ -112,19 +107,14 @@ bool ReadPe(const HeaderBytes& bytes, ExeHeader& header) {
     return true;
 }
 
-constexpr std::uint32_t kElfMachineI386 = 3;
 constexpr std::uint32_t kElfProgramHeaderSize = 32;
 constexpr std::uint32_t kElfSectionHeaderSize = 40;
-constexpr std::uint32_t kElfLoad = 1;
 constexpr std::uint32_t kElfExecutableSegment = 1;
-constexpr std::uint32_t kElfNoBits = 8;
 constexpr std::uint32_t kElfAlloc = 2;
 constexpr std::uint32_t kElfExecutableSection = 4;
 
 bool ReadElf(const HeaderBytes& bytes, ExeHeader& header) {
-    // 7F "ELF", 32-bit, little-endian.
-    if (bytes.Read(0, 4) != 0x464C457F || bytes.Read(4, 1) != 1 || bytes.Read(5, 1) != 1) return false;
-    if (bytes.Read(18, 2) != kElfMachineI386) return false;
+    if (!IsElf386(bytes)) return false;
     const std::optional<std::uint32_t> entry = bytes.Read(24, 4);
     const std::optional<std::uint32_t> programOffset = bytes.Read(28, 4);
     const std::optional<std::uint32_t> sectionOffset = bytes.Read(32, 4);

@@ -174,15 +174,10 @@ void ReadPeImports(const HeaderBytes& bytes, const PeImage& image, PeDirectory d
     }
 }
 
-constexpr std::uint32_t kPeMachineI386 = 0x14C;
-constexpr std::uint32_t kPe32 = 0x10B;
-
 bool ReadPeNames(const HeaderBytes& bytes, std::vector<ExeName>& names) {
-    if (bytes.Read(0, 2) != 0x5A4D) return false;
-    const auto peOffset = bytes.Read(0x3C, 4);
-    if (!peOffset || bytes.Read(*peOffset, 4) != 0x00004550) return false;
-    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
-    if (bytes.Read(coff, 2) != kPeMachineI386) return false;
+    const auto coffAt = PeCoffHeader(bytes);
+    if (!coffAt) return false;
+    const std::uint64_t coff = *coffAt;
     const auto sectionCount = bytes.Read(coff + 2, 2), optionalSize = bytes.Read(coff + 16, 2);
     const std::uint64_t optional = coff + 20;
     if (!sectionCount || !optionalSize || bytes.Read(optional, 2) != kPe32 || *optionalSize < 96) return true;
@@ -192,7 +187,7 @@ bool ReadPeNames(const HeaderBytes& bytes, std::vector<ExeName>& names) {
     image.HeadersSize = bytes.Read(optional + 60, 4).value_or(0);
     const std::uint64_t sections = optional + *optionalSize;
     for (std::uint32_t i = 0; i < *sectionCount && image.Sections.size() < kMaxSections; ++i) {
-        const std::uint64_t at = sections + std::uint64_t{i} * 40;
+        const std::uint64_t at = sections + std::uint64_t{i} * kPeSectionSize;
         const auto virtualSize = bytes.Read(at + 8, 4), address = bytes.Read(at + 12, 4);
         const auto rawSize = bytes.Read(at + 16, 4), rawOffset = bytes.Read(at + 20, 4);
         if (!virtualSize || !address || !rawSize || !rawOffset) break;
@@ -213,12 +208,9 @@ bool ReadPeNames(const HeaderBytes& bytes, std::vector<ExeName>& names) {
 
 // ---- ELF ----
 
-constexpr std::uint32_t kElfMachineI386 = 3;
 constexpr std::uint32_t kElfRelocatable = 1;
-constexpr std::uint32_t kElfLoad = 1;
 constexpr std::uint32_t kElfSymbolTable = 2;
 constexpr std::uint32_t kElfRelocations = 9;
-constexpr std::uint32_t kElfNoBits = 8;
 constexpr std::uint32_t kElfDynamicSymbols = 11;
 constexpr std::uint32_t kElfFunction = 2;
 constexpr std::uint32_t kElfIndirectFunction = 10;
@@ -352,8 +344,7 @@ void ReadElfPlt(const HeaderBytes& bytes, const ElfImage& image, std::vector<Exe
 }
 
 bool ReadElfNames(const HeaderBytes& bytes, std::vector<ExeName>& names) {
-    if (bytes.Read(0, 4) != 0x464C457F || bytes.Read(4, 1) != 1 || bytes.Read(5, 1) != 1) return false;
-    if (bytes.Read(18, 2) != kElfMachineI386) return false;
+    if (!IsElf386(bytes)) return false;
     const auto type = bytes.Read(16, 2), programOffset = bytes.Read(28, 4), sectionOffset = bytes.Read(32, 4);
     const auto programSize = bytes.Read(42, 2), programCount = bytes.Read(44, 2);
     const auto sectionSize = bytes.Read(46, 2), sectionCount = bytes.Read(48, 2), namesIndex = bytes.Read(50, 2);
@@ -431,9 +422,9 @@ const ExeName* ExeNames::At(std::uint32_t offset) const {
     return first != names.end() && first->Offset == offset ? &*first : nullptr;
 }
 
-std::optional<std::uint32_t> ExeNames::FileOffset(std::uint32_t address) const {
+const ExeHeader& ExeNames::Header() const {
     if (!mHeader) mHeader = ReadExeHeader(mFile);
-    return mHeader->FileOffset(address);
+    return *mHeader;
 }
 
 }  // namespace dravel

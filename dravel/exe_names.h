@@ -45,8 +45,10 @@ public:
     const ExeName* Find(std::string_view text) const;
     // The first name at offset.
     const ExeName* At(std::uint32_t offset) const;
+    // The file's headers, read on first need.
+    const ExeHeader& Header() const;
     // The file offset of a virtual address of the program.
-    std::optional<std::uint32_t> FileOffset(std::uint32_t address) const;
+    std::optional<std::uint32_t> FileOffset(std::uint32_t address) const { return Header().FileOffset(address); }
 
 private:
     const FileWindow& mFile;

@@ -12,26 +12,13 @@ set -euo pipefail
 
 build=${1:?usage: compare_peers.sh BUILD_DIR [SIZE_MB]}
 sizeMb=${2:-24}
-library=${DRAVEL_BENCH_LIBRARY:-/usr/lib32/libc.so.6}
+# shellcheck source=bench/dravel/libc_code.sh
+source "$(dirname "$0")/libc_code.sh"
 
-find_tool() {
-    local found
-    found=$(find "$build" -type f -name "$1" -perm -u+x 2>/dev/null | head -n 1)
-    echo "$found"
-}
-dravelList=$(find_tool dravel-list)
-zydisList=$(find_tool zydis_list)
+dravelList=$(find_tool "$build" dravel-list)
+zydisList=$(find_tool "$build" zydis_list)
 [[ -n $dravelList ]] || { echo "no dravel-list under $build" >&2; exit 2; }
-[[ -r $library ]] || { echo "no $library (install libc6-i386)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-objcopy -O binary --only-section=.text "$library" "$work/text.bin"
-textSize=$(stat -c %s "$work/text.bin")
-copies=$(( (sizeMb * 1024 * 1024 + textSize - 1) / textSize ))
-for ((i = 0; i < copies; ++i)); do cat "$work/text.bin"; done > "$work/code.bin"
-codeSize=$(stat -c %s "$work/code.bin")
-printf 'input: %s .text (%d bytes) x %d = %d bytes\n\n' "$library" "$textSize" "$copies" "$codeSize"
+make_code $((sizeMb * 1024 * 1024))
 
 # name | command (the file is appended) | awk program counting its listed instructions
 # (objdump's byte-only continuation lines and ndisasm's "-" lines are not instructions).

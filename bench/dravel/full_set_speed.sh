@@ -15,23 +15,14 @@ set -euo pipefail
 build=${1:?usage: full_set_speed.sh BUILD_DIR [SIZE_MB] [RUNS]}
 sizeMb=${2:-26}
 runs=${3:-3}
-library=${DRAVEL_BENCH_LIBRARY:-/usr/lib32/libc.so.6}
+# shellcheck source=bench/dravel/libc_code.sh
+source "$(dirname "$0")/libc_code.sh"
 
-find_tool() { find "$build" -type f -name "$1" -perm -u+x 2>/dev/null | head -n 1; }
-dravelList=$(find_tool dravel-list)
-zydisList=$(find_tool zydis_list)
+dravelList=$(find_tool "$build" dravel-list)
+zydisList=$(find_tool "$build" zydis_list)
 [[ -n $dravelList ]] || { echo "no dravel-list under $build" >&2; exit 2; }
 [[ -n $zydisList ]] || { echo "no zydis_list under $build" >&2; exit 2; }
-[[ -r $library ]] || { echo "no $library (install libc6-i386)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-objcopy -O binary --only-section=.text "$library" "$work/text.bin"
-textSize=$(stat -c %s "$work/text.bin")
-copies=$(( (sizeMb * 1000 * 1000 + textSize - 1) / textSize ))
-for ((i = 0; i < copies; ++i)); do cat "$work/text.bin"; done > "$work/code.bin"
-codeSize=$(stat -c %s "$work/code.bin")
-printf 'input: %s .text (%d bytes) x %d = %d bytes\n\n' "$library" "$textSize" "$copies" "$codeSize"
+make_code $((sizeMb * 1000 * 1000))
 
 # name | command (the file is appended)
 tools=(

@@ -100,25 +100,23 @@ constexpr std::array<std::uint64_t, 8> kX87RegisterForms = {
 
 constexpr int FormClass(std::uint8_t modRm) { return ((modRm >> 6) == 3 ? 8 : 0) | ((modRm >> 3) & 7); }
 
+// Whether forms, an entry of the tables above, holds the form whose ModRM byte
+// is at modRmAt; an opcode of every form or none needs no ModRM byte.
+bool FormAlike(std::uint16_t forms, const std::uint8_t* bytes, std::size_t count, std::size_t modRmAt) {
+    if (forms == 0xFFFF || forms == 0) return forms != 0;
+    return count > modRmAt && ((forms >> FormClass(bytes[modRmAt])) & 1) != 0;
+}
+
 }  // namespace
 
 bool PeriodDecodesAlike(const std::uint8_t* bytes, std::size_t count) {
     if (count < 1) return false;
     const std::uint8_t opcode = bytes[0];
-    if (opcode == 0x0F) {
-        if (count < 2) return false;
-        const std::uint16_t forms = kTwoByteForms[bytes[1]];
-        if (forms == 0xFFFF || forms == 0) return forms != 0;
-        return count >= 3 && ((forms >> FormClass(bytes[2])) & 1) != 0;
-    }
+    if (opcode == 0x0F) return count >= 2 && FormAlike(kTwoByteForms[bytes[1]], bytes, count, 2);
     if (opcode >= 0xD8 && opcode <= 0xDF && count >= 2 && bytes[1] >= 0xC0) {
         return ((kX87RegisterForms[opcode - 0xD8] >> (bytes[1] - 0xC0)) & 1) != 0;
     }
-    const std::uint16_t forms = kOneByteForms[opcode];
-    if (forms == 0xFFFF || forms == 0) return forms != 0;
-    if (count < 2) return false;
-    const std::uint8_t modRm = bytes[1];
-    return ((forms >> FormClass(modRm)) & 1) != 0;
+    return FormAlike(kOneByteForms[opcode], bytes, count, 1);
 }
 
 }  // namespace dravel

@@ -195,7 +195,7 @@ int Run(int argc, char** argv) {
         if (name == nullptr) return orbelin::FileError(kTool, {options.Path, "no name '" + options.StartName + "'"});
         options.Start = name->Offset;
     } else if (options.Place != StartPlace::Offset) {
-        const ExeHeader header = ReadExeHeader(decoder.State().FileData);
+        const ExeHeader& header = names.Header();
         const bool entry = options.Place == StartPlace::Entry;
         const std::optional<std::uint32_t> place = entry ? header.EntryPoint : header.CodeSection;
         if (!place) {
